@@ -1,0 +1,18 @@
+/* xnprep: release of memory that the library hands to its callers. */
+#ifndef XNPREP_RELEASE_H
+#define XNPREP_RELEASE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Releases a block that the library allocated and handed to the caller (null does
+   nothing).  errno is the same after the call as before it, so a caller can release
+   temporaries before it looks at the errno of a failed conversion. */
+void idna_free(void *block);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* XNPREP_RELEASE_H */

@@ -1,0 +1,27 @@
+#!/usr/bin/env python3
+"""Fails unless the shared library's dynamic symbol table defines exactly the names of the
+version script: the public C interface, and nothing of the C++ internals."""
+import re
+import subprocess
+import sys
+
+library, version_script = sys.argv[1], sys.argv[2]
+script = open(version_script).read()
+global_part = script.split("global:")[1].split("local:")[0]
+wanted = set(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", re.sub(r"/\*.*?\*/", "", global_part, flags=re.S)))
+
+listing = subprocess.run(["nm", "-D", "--defined-only", library], check=True,
+                         capture_output=True, text=True).stdout
+exported = set()
+for line in listing.splitlines():
+    fields = line.split()
+    if len(fields) == 3 and fields[1] != "A":  # "A" marks the version node itself
+        exported.add(fields[2].split("@")[0])
+
+missing, extra = sorted(wanted - exported), sorted(exported - wanted)
+for name in missing:
+    print("not exported:", name)
+for name in extra:
+    print("exported but not public:", name)
+print(f"{len(exported)} exported, {len(wanted)} public")
+sys.exit(1 if missing or extra else 0)
