@@ -88,6 +88,8 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
   if (input_length > u32_max) return PUNYCODE_OVERFLOW;
   const size_t max_out = *output_length;
   size_t out = 0;
+  // The smallest code point not handled yet; each pass below finds the next one.
+  u32 m = u32_max;
 
   // The basic code points first, in order.  Each keeps room for the delimiter behind it,
   // so out never exceeds max_out - 1 here and max_out - out cannot wrap.
@@ -99,6 +101,8 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
           case_flags != nullptr ? with_case(c, case_flags[j] != 0) : static_cast<char>(c);
     } else if (is_refused(c)) {
       return PUNYCODE_BAD_INPUT;
+    } else if (c < m) {
+      m = c;
     }
   }
 
@@ -109,20 +113,19 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
   const u32 length = static_cast<u32>(input_length);
   u32 n = initial_n, delta = 0, bias = initial_bias;
   while (handled < length) {
-    // Some code point is still at least n, since fewer than all have been handled.
-    u32 m = u32_max;
-    for (size_t j = 0; j < input_length; ++j)
-      if (input[j] >= n && input[j] < m) m = input[j];
-
+    // Fewer than all code points are handled, so m is one of the input's, at least n.
     if (m - n > (u32_max - delta) / (handled + 1)) return PUNYCODE_OVERFLOW;
     delta += (m - n) * (handled + 1);
     n = m;
 
+    u32 next = u32_max;
     for (size_t j = 0; j < input_length; ++j) {
       const u32 c = input[j];
       if (c < n) {
         if (++delta == 0) return PUNYCODE_OVERFLOW;
-      } else if (c == n) {
+      } else if (c > n) {
+        if (c < next) next = c;
+      } else {
         // delta as a generalized variable-length integer, RFC 3492 section 3.3.
         u32 q = delta;
         for (u32 k = base;; k += base) {
@@ -140,6 +143,7 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
     }
     ++delta;
     ++n;
+    m = next;
   }
 
   *output_length = out;
