@@ -48,5 +48,6 @@ int main(int argc, char *argv[]) {
   } else {
     std::printf("Bad magic\n");
   }
+  if (answers != nullptr) freeaddrinfo(answers);
   return 0;
 }
