@@ -31,11 +31,8 @@ constexpr std::size_t list_length(const std::uint32_t *list) {
   return n;
 }
 
-constexpr std::size_t row_count = [] {
-  std::size_t n = 0;
-  while (pr29_pairs[n].first != nullptr) ++n;
-  return n;
-}();
+// The last row only ends the table.
+constexpr std::size_t row_count = std::size(pr29_pairs) - 1;
 static_assert(row_count <= 16, "one bit per row in a Role");
 
 constexpr std::size_t entry_count = [] {
