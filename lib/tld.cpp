@@ -167,6 +167,13 @@ tld_rc tld_check_8z(const char *in, size_t *errpos, const tld_table **overrides)
   return tld_check_4(ucs4.get(), count, errpos, overrides);
 }
 
+tld_rc tld_check_lz(const char *in, size_t *errpos, const tld_table **overrides) {
+  if (in == nullptr) return TLD_NODATA;
+  const MallocPtr<char> utf8(stringprep_locale_to_utf8(in));
+  if (utf8 == nullptr) return TLD_ICONV_ERROR;
+  return tld_check_8z(utf8.get(), errpos, overrides);
+}
+
 const char *tld_strerror(int rc) {
   switch (rc) {
     case TLD_SUCCESS:

@@ -312,6 +312,81 @@ TEST(TldCheckName, MissingOrUndecodableInput) {
     EXPECT_EQ(tld_check_8z(bad, nullptr, nullptr), TLD_MALLOC_ERROR) << bad;
 }
 
+// Sets CHARSET (or removes it, for null) for one scope.
+class CharsetScope {
+ public:
+  explicit CharsetScope(const char *value) {
+    if (const char *old = std::getenv("CHARSET")) saved_ = old, had_ = true;
+    if (value != nullptr)
+      setenv("CHARSET", value, 1);
+    else
+      unsetenv("CHARSET");
+  }
+  ~CharsetScope() {
+    if (had_)
+      setenv("CHARSET", saved_.c_str(), 1);
+    else
+      unsetenv("CHARSET");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST(TldCheckLocale, ConvertsFromTheCharsetNamedByCharset) {
+  const struct {
+    const char *charset;  // null: unset
+    const char *in;
+    tld_rc rc;
+    size_t errpos;
+  } cases[] = {
+      {nullptr, "foo", TLD_SUCCESS, 0},
+      {nullptr, "example.fr", TLD_SUCCESS, 0},
+      {nullptr, "EXAMPLE.fr", TLD_INVALID, 0},
+      {nullptr, "", TLD_NODATA, 0},
+      {nullptr, "caf\xC3\xA9.fr", TLD_ICONV_ERROR, 0},  // not ASCII
+      {"", "foo.no", TLD_SUCCESS, 0},                   // empty means ASCII
+      {"", "caf\xE9.fr", TLD_ICONV_ERROR, 0},
+      {"UTF-8", "caf\xC3\xA9.fr", TLD_SUCCESS, 0},
+      {"UTF-8", "caf\xC3\xA9\xE4\xB8\x80.fr", TLD_INVALID, 4},  // code points, not bytes
+      {"utf-8", "\xC3.fr", TLD_MALLOC_ERROR, 0},  // passed on unconverted, then undecodable
+      {"ISO-8859-1", "caf\xE9.fr", TLD_SUCCESS, 0},
+      {"ISO-8859-1", "bj\xF6rn.fr", TLD_INVALID, 2},
+      {"ISO-8859-1", "bj\xF6rn.no", TLD_SUCCESS, 0},
+      {"ISO-8859-1",
+       "\xAA"
+       "example.fr",
+       TLD_INVALID, 0},
+      {"ISO-8859-1", "\xC9t\xE9.fr", TLD_INVALID, 0},  // capital E acute
+      {"NO-SUCH-CHARSET", "foo", TLD_ICONV_ERROR, 0},
+      {"NO-SUCH-CHARSET", "example.fr", TLD_ICONV_ERROR, 0},
+      {"NO-SUCH-CHARSET", "", TLD_NODATA, 0},  // an empty string needs no conversion
+  };
+  for (const auto &c : cases) {
+    const CharsetScope charset(c.charset);
+    size_t errpos = 12345;
+    const tld_rc rc = tld_check_lz(c.in, &errpos, nullptr);
+    EXPECT_EQ(rc, c.rc) << (c.charset ? c.charset : "(unset)") << " " << c.in;
+    if (rc == TLD_INVALID) {
+      EXPECT_EQ(errpos, c.errpos) << c.in;
+    }
+    EXPECT_EQ(tld_check_lz(c.in, nullptr, nullptr), c.rc) << c.in;
+  }
+}
+
+TEST(TldCheckLocale, CallersTablesAndMissingInput) {
+  const CharsetScope charset("ISO-8859-1");
+  static const tld_table fr_without_rows = {"fr", "2.0", 0, nullptr};
+  const tld_table *mine[] = {&fr_without_rows, nullptr};
+  size_t errpos = 99;
+  EXPECT_EQ(tld_check_lz("caf\xE9.fr", &errpos, mine), TLD_INVALID);
+  EXPECT_EQ(errpos, 3u);
+  errpos = 99;
+  EXPECT_EQ(tld_check_lz(nullptr, &errpos, nullptr), TLD_NODATA);
+  EXPECT_EQ(errpos, 99u);
+}
+
 TEST(TldStrerror, MessagesOfEveryCode) {
   const struct {
     int rc;
