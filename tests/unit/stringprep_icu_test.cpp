@@ -65,7 +65,9 @@ Outcome outcome_of(UErrorCode status) {
   }
 }
 
-Result ours(const stringprep_profile_step *profile, int flags, const Ucs4 &input) {
+// Through the UTF-8 entry point, as IDNA and stringprep_profile call the engine.
+void ours_utf8(const stringprep_profile_step *profile, int flags, const Ucs4 &input,
+               Result &result) {
   std::string utf8;
   for (std::uint32_t c : input) {
     char bytes[6];
@@ -73,18 +75,33 @@ Result ours(const stringprep_profile_step *profile, int flags, const Ucs4 &input
   }
   utf8.resize(utf8.size() * 18 + 16, '\0');  // U+FDFA alone gives 18 code points
   const int rc = stringprep(utf8.data(), utf8.size(), flags, profile);
-  Result result{outcome_of(rc), {}, rc};
+  result = {outcome_of(rc), {}, rc};
   if (rc == STRINGPREP_OK) {
     std::size_t count = 0;
     std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, &count);
     result.text.assign(ucs4, ucs4 + count);
     std::free(ucs4);
   }
-  return result;
 }
 
-Result icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input) {
-  std::vector<UChar> source;
+// Through the UCS-4 entry point, sparing the conversions and reusing the buffers, so that
+// the sweep over every code point stays fast under sanitizers.
+void ours_ucs4(const stringprep_profile_step *profile, int flags, const Ucs4 &input,
+               Result &result) {
+  static thread_local Ucs4 buffer;
+  buffer.assign(input.begin(), input.end());
+  buffer.resize(input.size() * 18 + 16);
+  std::size_t length = input.size();
+  const int rc = stringprep_4i(buffer.data(), &length, buffer.size(), flags, profile);
+  result.outcome = outcome_of(rc);
+  result.code = rc;
+  result.text.clear();
+  if (rc == STRINGPREP_OK) result.text.assign(buffer.begin(), buffer.begin() + length);
+}
+
+void icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input, Result &result) {
+  static thread_local std::vector<UChar> source, destination;
+  source.clear();
   for (std::uint32_t c : input) {
     if (c > 0xFFFF) {
       source.push_back(U16_LEAD(c));
@@ -93,13 +110,15 @@ Result icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input
       source.push_back(static_cast<UChar>(c));
     }
   }
-  std::vector<UChar> destination(source.size() * 18 + 16);
+  destination.resize(source.size() * 18 + 16);
   UErrorCode status = U_ZERO_ERROR;
   UParseError parse_error;
   const int32_t length = usprep_prepare(
       profile, source.data(), static_cast<int32_t>(source.size()), destination.data(),
       static_cast<int32_t>(destination.size()), options, &parse_error, &status);
-  Result result{outcome_of(status), {}, status};
+  result.outcome = outcome_of(status);
+  result.code = status;
+  result.text.clear();
   if (U_SUCCESS(status)) {
     for (int32_t i = 0; i < length;) {
       UChar32 c;
@@ -107,7 +126,6 @@ Result icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input
       result.text.push_back(static_cast<std::uint32_t>(c));
     }
   }
-  return result;
 }
 
 bool contains(const Ucs4 &text, const stringprep_table_row *table, std::size_t rows) {
@@ -239,16 +257,20 @@ class StringprepIcu : public testing::TestWithParam<ProfilePair> {
   void TearDown() override {
     if (profile_ != nullptr) usprep_close(profile_);
     for (const auto &[name, count] : explained_)
-      std::printf("%s: %zu explained differences: %s\n", GetParam().name, count, name.c_str());
+      std::printf("%s: %zu explained differences: %s\n", GetParam().name, count, name);
   }
 
   // Compares one input in both modes; an unexplained difference fails the test.
-  void compare(const Ucs4 &input) {
+  void compare(const Ucs4 &input, bool through_utf8) {
     for (bool rejects_unassigned : {false, true}) {
-      const Result mine =
-          ours(GetParam().steps, rejects_unassigned ? STRINGPREP_NO_UNASSIGNED : 0, input);
-      const Result theirs =
-          icu(profile_, rejects_unassigned ? USPREP_DEFAULT : USPREP_ALLOW_UNASSIGNED, input);
+      const int flags = rejects_unassigned ? STRINGPREP_NO_UNASSIGNED : 0;
+      Result &mine = mine_, &theirs = theirs_;
+      if (through_utf8) {
+        ours_utf8(GetParam().steps, flags, input, mine);
+      } else {
+        ours_ucs4(GetParam().steps, flags, input, mine);
+      }
+      icu(profile_, rejects_unassigned ? USPREP_DEFAULT : USPREP_ALLOW_UNASSIGNED, input, theirs);
       if (mine.outcome == theirs.outcome && mine.text == theirs.text) continue;
       const Comparison comparison{GetParam().name, rejects_unassigned, input, mine, theirs};
       const KnownDifference *known = nullptr;
@@ -271,17 +293,21 @@ class StringprepIcu : public testing::TestWithParam<ProfilePair> {
   }
 
   UStringPrepProfile *profile_ = nullptr;
-  std::map<std::string, std::size_t> explained_;
+  Result mine_, theirs_;
+  std::map<const char *, std::size_t> explained_;  // by KnownDifference::name
   int failures_ = 0;
 };
 
-// Every code point alone.  U+0000 cannot stand in a zero-terminated UTF-8 string, and
-// surrogate code points are not UTF-8 (stringprep rejects them as invalid input, which
+// Every code point alone, through stringprep_4i.  U+0000 ends the string at the NFKC step
+// (ICU prohibits it as C.2.1 where the profile lists C.2.1), and surrogate code points
+// cannot reach the engine through UTF-8 (stringprep rejects them as invalid input, which
 // stringprep_profile_test checks); both are left out.
 TEST_P(StringprepIcu, EveryCodePoint) {
+  Ucs4 input(1);
   for (std::uint32_t c = 1; c <= 0x10FFFF && failures_ < 20; ++c) {
     if (c == 0xD800) c = 0xE000;
-    compare({c});
+    input[0] = c;
+    compare(input, false);
   }
 }
 
@@ -347,7 +373,7 @@ TEST_P(StringprepIcu, Strings) {
       {0x3002},
       {0x33C6, 0xFB01, 0x1D400, 0xFF21},
   };
-  for (const Ucs4 &s : strings) compare(s);
+  for (const Ucs4 &s : strings) compare(s, true);
 
   const std::uint32_t pool[] = {
       0x0041,  0x0061,  0x007A,   0x0030, 0x002D,  0x002E,  0x0020, 0x0040, 0x002F, 0x003A, 0x00DF,
@@ -364,7 +390,7 @@ TEST_P(StringprepIcu, Strings) {
   for (int round = 0; round < 20000 && failures_ < 20; ++round) {
     Ucs4 s(std::uniform_int_distribution<std::size_t>(1, 6)(random));
     for (auto &c : s) c = pool[pick(random)];
-    compare(s);
+    compare(s, true);
   }
 }
 
