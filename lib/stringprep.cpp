@@ -23,6 +23,8 @@ bool has_hit(const std::uint32_t *ucs4, std::size_t length, const stringprep_pro
   return stringprep_table_scan(ucs4, length, nullptr, step.table, step.row_count) >= 0;
 }
 
+// Replaces the string by its NFKC, which ends at a U+0000 if the string holds one.  Like a
+// replacement, the result must leave one code point of the capacity free.
 stringprep_rc nfkc_step(std::uint32_t *ucs4, std::size_t &length, std::size_t capacity) {
   if (length > static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()))
     return STRINGPREP_NFKC_FAILED;
