@@ -1,8 +1,8 @@
 // NFKC (and the other three forms) with the Unicode 3.2.0 data, as RFC 3454 section 4
 // prescribes.  The composition step keeps the rule of Unicode 3.2's normalization: a
 // character of class 0 that follows combining marks may still compose with the last
-// starter (so U+1100 U+0301 U+1161 gives U+AC00 U+0301), which the corrigendum of
-// Unicode 4.1 (PR #29) later forbade.
+// starter (so U+1100 U+0301 U+1161 gives U+AC00 U+0301), which Corrigendum #5 of
+// Unicode 4.1.0 (Public Review Issue #29) later forbade.
 #include "nfkc.hpp"
 
 #include <algorithm>

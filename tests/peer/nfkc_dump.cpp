@@ -24,12 +24,19 @@ namespace {
 
 using Ucs4 = std::vector<std::uint32_t>;
 
-Ucs4 take(std::uint32_t *ucs4) {
-  Ucs4 result;
-  if (ucs4 == nullptr) {
+// Every call here has valid input, so a null result (no memory) ends the dump.
+template <typename T>
+T *checked(T *result) {
+  if (result == nullptr) {
     std::fprintf(stderr, "null result\n");
     std::exit(2);
   }
+  return result;
+}
+
+Ucs4 take(std::uint32_t *ucs4) {
+  checked(ucs4);
+  Ucs4 result;
   for (const std::uint32_t *p = ucs4; *p != 0; ++p) result.push_back(*p);
   std::free(ucs4);
   return result;
@@ -46,24 +53,49 @@ std::string hex(const Ucs4 &code_points) {
   return text;
 }
 
-// NFKC through both public entry points, which must agree.
-Ucs4 nfkc(const Ucs4 &input) {
-  Ucs4 result = take(stringprep_ucs4_nfkc_normalize(input.data(), ssize_t(input.size())));
-  char *utf8 = stringprep_ucs4_to_utf8(input.data(), ssize_t(input.size()), nullptr, nullptr);
-  char *normalized = stringprep_utf8_nfkc_normalize(utf8, -1);
-  // Well-formed UTF-8 cannot carry surrogates; the UCS-4 entry point passes them through.
+bool same(const std::uint32_t *a, const std::uint32_t *b) {
+  for (; *a != 0 && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
+// NFKC through both public entry points, which must agree (but for surrogates, which
+// well-formed UTF-8 cannot carry).
+std::uint32_t *nfkc_raw(const std::uint32_t *input, std::size_t count) {
+  std::uint32_t *result = checked(stringprep_ucs4_nfkc_normalize(input, ssize_t(count)));
   bool has_surrogate = false;
-  for (const std::uint32_t c : input) has_surrogate |= c >= 0xD800 && c <= 0xDFFF;
-  if (!has_surrogate &&
-      (normalized == nullptr || take(stringprep_utf8_to_ucs4(normalized, -1, nullptr)) != result))
-    std::printf("mismatch %s\n", hex(input).c_str());
+  for (std::size_t i = 0; i < count; ++i) has_surrogate |= input[i] >= 0xD800 && input[i] <= 0xDFFF;
+  if (has_surrogate) return result;
+  char *utf8 = checked(stringprep_ucs4_to_utf8(input, ssize_t(count), nullptr, nullptr));
+  char *normalized = stringprep_utf8_nfkc_normalize(utf8, -1);
+  std::uint32_t *decoded =
+      normalized != nullptr ? stringprep_utf8_to_ucs4(normalized, -1, nullptr) : nullptr;
+  if (decoded == nullptr || !same(decoded, result))
+    std::printf("mismatch %s\n", hex(Ucs4(input, input + count)).c_str());
+  std::free(decoded);
   std::free(normalized);
   std::free(utf8);
   return result;
 }
 
+std::uint32_t *nfkc_single(std::uint32_t c) {
+  return nfkc_raw(&c, 1);
+}
+
+Ucs4 nfkc(const Ucs4 &input) {
+  return take(nfkc_raw(input.data(), input.size()));
+}
+
 Ucs4 decode(const char *utf8) {
   return take(stringprep_utf8_to_ucs4(utf8, -1, nullptr));
+}
+
+// Prints "NAME CP RESULT" unless the result is CP alone, and releases the result.
+void print_unless_unchanged(const char *name, std::uint32_t c, std::uint32_t *result) {
+  if (result[0] != c || result[1] != 0)
+    std::printf("%s %04X %s\n", name, c, hex(take(result)).c_str());
+  else
+    std::free(result);
 }
 
 void dump_code_points() {
@@ -76,7 +108,6 @@ void dump_code_points() {
       {"nfkd", xnprep::NormalizationMode::nfkd},
   };
   for (std::uint32_t c = 1; c <= 0x10FFFF; ++c) {
-    const Ucs4 single{c};
     if (const int cc = xnprep::lookup_combining_class(c); cc != 0)
       std::printf("class %04X %d\n", c, cc);
     const char *canonical = xnprep::lookup_decomposition(c, false);
@@ -85,12 +116,9 @@ void dump_code_points() {
       std::printf("decomposition %04X %s|%s\n", c,
                   canonical != nullptr ? hex(decode(canonical)).c_str() : "none",
                   hex(decode(compatibility)).c_str());
-    for (const auto &form : forms) {
-      const Ucs4 result = take(xnprep::normalize_ucs4(single, form.mode));
-      if (result != single) std::printf("%s %04X %s\n", form.name, c, hex(result).c_str());
-    }
-    const Ucs4 result = nfkc(single);
-    if (result != single) std::printf("nfkc %04X %s\n", c, hex(result).c_str());
+    for (const auto &form : forms)
+      print_unless_unchanged(form.name, c, checked(xnprep::normalize_ucs4({&c, 1}, form.mode)));
+    print_unless_unchanged("nfkc", c, nfkc_single(c));
   }
 }
 

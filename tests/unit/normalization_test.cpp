@@ -1,7 +1,6 @@
 // The Unicode 3.2.0 lookups and NFKC through both public entry points.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -197,7 +196,6 @@ TEST(Nfkc, RefusesIllFormedUtf8) {
       {"\x80", -1},        {"a\xFF", -1},
   };
   for (const auto &c : cases) {
-    errno = 0;
     EXPECT_EQ(stringprep_utf8_nfkc_normalize(c.bytes, c.length), nullptr) << c.bytes;
   }
 }
