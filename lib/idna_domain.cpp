@@ -158,7 +158,9 @@ idna_rc idna_to_unicode_8z4z(const char *input, std::uint32_t **output, int flag
 idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags) {
   return with_converted_output<std::uint32_t>(
       output, [&](std::uint32_t **ucs4) { return idna_to_unicode_8z4z(input, ucs4, flags); },
-      [](const std::uint32_t *ucs4) { return stringprep_ucs4_to_utf8(ucs4, -1, nullptr, nullptr); });
+      [](const std::uint32_t *ucs4) {
+        return stringprep_ucs4_to_utf8(ucs4, -1, nullptr, nullptr);
+      });
 }
 
 idna_rc idna_to_unicode_8zlz(const char *input, char **output, int flags) {

@@ -64,8 +64,8 @@ idna_rc prepare_label(std::span<const std::uint32_t> label, int flags,
     return IDNA_SUCCESS;
   }
 
-  MallocPtr<char> utf8(stringprep_ucs4_to_utf8(label.data(), static_cast<ssize_t>(label.size()),
-                                               nullptr, nullptr));
+  MallocPtr<char> utf8(
+      stringprep_ucs4_to_utf8(label.data(), static_cast<ssize_t>(label.size()), nullptr, nullptr));
   if (!utf8) return IDNA_MALLOC_ERROR;
   const std::size_t length = std::strlen(utf8.get());
   // Room grows from twice the label plus ten bytes, doubling (plus ten) per retry.
@@ -129,7 +129,8 @@ idna_rc to_unicode(MallocPtr<char> label, std::uint32_t *out, std::size_t *outle
   const std::size_t size = std::strlen(label.get()) + 1;
 
   bool ascii = true;
-  for (const char *p = label.get(); *p != 0; ++p) ascii = ascii && static_cast<unsigned char>(*p) < 0x80;
+  for (const char *p = label.get(); *p != 0; ++p)
+    ascii = ascii && static_cast<unsigned char>(*p) < 0x80;
   if (!ascii) {
     // Room grows from the exact size by a tenth plus one, the increment doubling.
     std::size_t step = size / 10 + 1;
@@ -144,8 +145,7 @@ idna_rc to_unicode(MallocPtr<char> label, std::uint32_t *out, std::size_t *outle
     if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
   }
 
-  if (ascii_strncasecmp(label.get(), ace_prefix, ace_prefix_length) != 0)
-    return IDNA_NO_ACE_PREFIX;
+  if (ascii_strncasecmp(label.get(), ace_prefix, ace_prefix_length) != 0) return IDNA_NO_ACE_PREFIX;
   const char *encoded = label.get() + ace_prefix_length;
 
   // One code point of the output is kept for the terminator; without it nothing fits.
@@ -158,8 +158,7 @@ idna_rc to_unicode(MallocPtr<char> label, std::uint32_t *out, std::size_t *outle
 
   // The label must come back unchanged through ToASCII, ignoring ASCII case.
   char round_trip[max_label_length + 1];
-  if (const idna_rc rc = to_ascii({out, decoded}, round_trip, flags); rc != IDNA_SUCCESS)
-    return rc;
+  if (const idna_rc rc = to_ascii({out, decoded}, round_trip, flags); rc != IDNA_SUCCESS) return rc;
   if (ascii_strcasecmp(round_trip, label.get()) != 0) return IDNA_ROUNDTRIP_VERIFY_ERROR;
   return IDNA_SUCCESS;
 }
@@ -190,19 +189,32 @@ idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t
 
 const char *idna_strerror(int rc) {
   switch (rc) {
-    case IDNA_SUCCESS: return "Success";
-    case IDNA_STRINGPREP_ERROR: return "String preparation failed";
-    case IDNA_PUNYCODE_ERROR: return "Punycode failed";
-    case IDNA_CONTAINS_NON_LDH: return "Non-digit/letter/hyphen in input";
-    case IDNA_CONTAINS_MINUS: return "Forbidden leading or trailing minus sign ('-')";
-    case IDNA_INVALID_LENGTH: return "Output would be too large or too small";
-    case IDNA_NO_ACE_PREFIX: return "Input does not start with ACE prefix ('xn--')";
-    case IDNA_ROUNDTRIP_VERIFY_ERROR: return "String not idempotent under ToASCII";
-    case IDNA_CONTAINS_ACE_PREFIX: return "Input already contain ACE prefix ('xn--')";
-    case IDNA_ICONV_ERROR: return "Character encoding conversion error";
-    case IDNA_MALLOC_ERROR: return "Cannot allocate memory";
-    case IDNA_DLOPEN_ERROR: return "System dlopen failed";
-    default: return "Unknown error";
+    case IDNA_SUCCESS:
+      return "Success";
+    case IDNA_STRINGPREP_ERROR:
+      return "String preparation failed";
+    case IDNA_PUNYCODE_ERROR:
+      return "Punycode failed";
+    case IDNA_CONTAINS_NON_LDH:
+      return "Non-digit/letter/hyphen in input";
+    case IDNA_CONTAINS_MINUS:
+      return "Forbidden leading or trailing minus sign ('-')";
+    case IDNA_INVALID_LENGTH:
+      return "Output would be too large or too small";
+    case IDNA_NO_ACE_PREFIX:
+      return "Input does not start with ACE prefix ('xn--')";
+    case IDNA_ROUNDTRIP_VERIFY_ERROR:
+      return "String not idempotent under ToASCII";
+    case IDNA_CONTAINS_ACE_PREFIX:
+      return "Input already contain ACE prefix ('xn--')";
+    case IDNA_ICONV_ERROR:
+      return "Character encoding conversion error";
+    case IDNA_MALLOC_ERROR:
+      return "Cannot allocate memory";
+    case IDNA_DLOPEN_ERROR:
+      return "System dlopen failed";
+    default:
+      return "Unknown error";
   }
 }
 

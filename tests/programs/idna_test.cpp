@@ -309,8 +309,8 @@ void test_run(void) {
       continue;
     }
     if (test_verbose) {
-      std::printf("in: %s (%d==%d)\n", v.expected_ace, static_cast<int>(std::strlen(v.expected_ace)),
-                  static_cast<int>(len));
+      std::printf("in: %s (%d==%d)\n", v.expected_ace,
+                  static_cast<int>(std::strlen(v.expected_ace)), static_cast<int>(len));
       test_print_ucs4(converted, len);
     }
 
@@ -335,7 +335,8 @@ void test_run(void) {
     // On failure ToUnicode must have handed back its input.
     const bool matches =
         rc == IDNA_SUCCESS
-            ? len2 == v.input_length && std::memcmp(unicode, v.input, sizeof(unicode[0]) * len2) == 0
+            ? len2 == v.input_length &&
+                  std::memcmp(unicode, v.input, sizeof(unicode[0]) * len2) == 0
             : len2 == len && std::memcmp(unicode, converted, sizeof(unicode[0]) * len) == 0;
     if (!matches) {
       if (test_verbose) {

@@ -24,8 +24,8 @@ Ucs4 ucs4(const std::string &utf8) {
 }
 
 std::string utf8(const Ucs4 &points) {
-  char *p = stringprep_ucs4_to_utf8(points.data(), static_cast<ssize_t>(points.size()), nullptr,
-                                    nullptr);
+  char *p =
+      stringprep_ucs4_to_utf8(points.data(), static_cast<ssize_t>(points.size()), nullptr, nullptr);
   std::string result(p);
   std::free(p);
   return result;
@@ -43,8 +43,8 @@ TEST(ToAsciiLabel, Cases) {
   const AsciiCase cases[] = {
       {"", 0, IDNA_INVALID_LENGTH, ""},
       {"\xC2\xAD", 0, IDNA_INVALID_LENGTH, ""},  // mapped to nothing
-      {"ABC", 0, IDNA_SUCCESS, "ABC"},             // ASCII is not prepared
-      {"xn--abc", 0, IDNA_SUCCESS, "xn--abc"},     // nor tested for the prefix
+      {"ABC", 0, IDNA_SUCCESS, "ABC"},           // ASCII is not prepared
+      {"xn--abc", 0, IDNA_SUCCESS, "xn--abc"},   // nor tested for the prefix
       {std::string(63, 'a'), 0, IDNA_SUCCESS, std::string(63, 'a')},
       {std::string(64, 'a'), 0, IDNA_INVALID_LENGTH, ""},
       {"\xC3\x89", 0, IDNA_SUCCESS, "xn--9ca"},  // É is lowered to é first
@@ -62,15 +62,19 @@ TEST(ToAsciiLabel, Cases) {
       {"a_b", 0, IDNA_SUCCESS, "a_b"},
       {"xn--fo\xE3\x81\xA7", 0, IDNA_CONTAINS_ACE_PREFIX, ""},
       {"XN--fo\xE3\x81\xA7", 0, IDNA_CONTAINS_ACE_PREFIX, ""},  // lowered by Nameprep first
-      {"\xE2\x80\x8E", 0, IDNA_STRINGPREP_ERROR, ""},               // U+200E prohibited
-      {"\xD7\x90" "1", 0, IDNA_STRINGPREP_ERROR, ""},               // bidi
+      {"\xE2\x80\x8E", 0, IDNA_STRINGPREP_ERROR, ""},           // U+200E prohibited
+      {"\xD7\x90"
+       "1",
+       0, IDNA_STRINGPREP_ERROR, ""},  // bidi
   };
   for (const auto &c : cases) {
     const Ucs4 in = ucs4(c.input);
     char out[64];
     const int rc = idna_to_ascii_4i(in.data(), in.size(), out, c.flags);
     EXPECT_EQ(rc, c.expected_rc) << c.input;
-    if (rc == IDNA_SUCCESS && c.expected_rc == IDNA_SUCCESS) EXPECT_STREQ(out, c.expected.c_str());
+    if (rc == IDNA_SUCCESS && c.expected_rc == IDNA_SUCCESS) {
+      EXPECT_STREQ(out, c.expected.c_str());
+    }
   }
 }
 
@@ -110,7 +114,7 @@ TEST(ToUnicodeLabel, Cases) {
       {"xn--abc-", IDNA_ROUNDTRIP_VERIFY_ERROR, ""},  // decodes to ASCII
       {"xn--9CA", IDNA_SUCCESS, "\xC3\xA9"},
       {"xn--:", IDNA_PUNYCODE_ERROR, ""},
-      {"xn--\xC3\xA9", IDNA_PUNYCODE_ERROR, ""},  // prepared é stays non-ASCII
+      {"xn--\xC3\xA9", IDNA_PUNYCODE_ERROR, ""},         // prepared é stays non-ASCII
       {"\xEF\xBD\x98n--9ca", IDNA_SUCCESS, "\xC3\xA9"},  // fullwidth x is prepared to x
       {"xn--6la", IDNA_STRINGPREP_ERROR, ""},            // U+0221 without the flag
   };
@@ -174,13 +178,19 @@ TEST(ToAsciiDomain, Cases) {
       {"example.com.", IDNA_SUCCESS, "example.com."},
       {"\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.gr", IDNA_SUCCESS,
        "xn--hxargifdar.gr"},
-      {"a\xE3\x80\x82" "b\xEF\xBC\x8E" "c\xEF\xBD\xA1" "d", IDNA_SUCCESS, "a.b.c.d"},
+      {"a\xE3\x80\x82"
+       "b\xEF\xBC\x8E"
+       "c\xEF\xBD\xA1"
+       "d",
+       IDNA_SUCCESS, "a.b.c.d"},
       {".example", IDNA_INVALID_LENGTH, ""},
       {"a..b", IDNA_INVALID_LENGTH, ""},
       {"..", IDNA_INVALID_LENGTH, ""},
       {"ok." + std::string(64, 'x'), IDNA_INVALID_LENGTH, ""},
       {std::string(64, '0'), IDNA_INVALID_LENGTH, ""},
-      {"b\xC3\xBC" "cher.de", IDNA_SUCCESS, "xn--bcher-kva.de"},
+      {"b\xC3\xBC"
+       "cher.de",
+       IDNA_SUCCESS, "xn--bcher-kva.de"},
   };
   for (const auto &c : cases) {
     char *out = reinterpret_cast<char *>(1);
@@ -210,7 +220,11 @@ TEST(ToUnicodeDomain, Cases) {
       {"..", IDNA_SUCCESS, ".."},
       {".a.", IDNA_SUCCESS, ".a."},
       {"xn--egbpdaj6bu4bxfgehfvwxn.example", IDNA_SUCCESS, arabic + ".example"},
-      {"xn--bcher-kva\xE3\x80\x82" "de", IDNA_SUCCESS, "b\xC3\xBC" "cher.de"},
+      {"xn--bcher-kva\xE3\x80\x82"
+       "de",
+       IDNA_SUCCESS,
+       "b\xC3\xBC"
+       "cher.de"},
       {"xn--:.xn--abc-.Plain", IDNA_SUCCESS, "xn--:.xn--abc-.Plain"},  // handed back
   };
   for (const auto &c : cases) {
@@ -231,16 +245,23 @@ TEST(ToUnicodeDomain, Cases) {
 TEST(LocaleDomain, ConvertsThroughTheCharset) {
   ASSERT_EQ(setenv("CHARSET", "ISO-8859-1", 1), 0);
   char *out = nullptr;
-  EXPECT_EQ(idna_to_ascii_lz("b\xFC" "cher.de", &out, 0), IDNA_SUCCESS);  // Latin-1 ü
+  EXPECT_EQ(idna_to_ascii_lz("b\xFC"
+                             "cher.de",
+                             &out, 0),
+            IDNA_SUCCESS);  // Latin-1 ü
   EXPECT_STREQ(out, "xn--bcher-kva.de");
   idna_free(out);
   out = nullptr;
   EXPECT_EQ(idna_to_unicode_lzlz("xn--bcher-kva.de", &out, 0), IDNA_SUCCESS);
-  EXPECT_STREQ(out, "b\xFC" "cher.de");
+  EXPECT_STREQ(out,
+               "b\xFC"
+               "cher.de");
   idna_free(out);
   out = nullptr;
   EXPECT_EQ(idna_to_unicode_8zlz("xn--bcher-kva.de", &out, 0), IDNA_SUCCESS);
-  EXPECT_STREQ(out, "b\xFC" "cher.de");
+  EXPECT_STREQ(out,
+               "b\xFC"
+               "cher.de");
   idna_free(out);
 
   // The result cannot be written in ASCII: the final conversion fails.
@@ -249,7 +270,10 @@ TEST(LocaleDomain, ConvertsThroughTheCharset) {
   EXPECT_EQ(idna_to_unicode_8zlz("xn--bcher-kva.de", &out, 0), IDNA_ICONV_ERROR);
   EXPECT_EQ(out, nullptr);
   out = reinterpret_cast<char *>(1);
-  EXPECT_EQ(idna_to_ascii_lz("b\xFC" "cher.de", &out, 0), IDNA_ICONV_ERROR);
+  EXPECT_EQ(idna_to_ascii_lz("b\xFC"
+                             "cher.de",
+                             &out, 0),
+            IDNA_ICONV_ERROR);
   EXPECT_EQ(out, reinterpret_cast<char *>(1));
 }
 
