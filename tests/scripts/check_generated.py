@@ -3,7 +3,8 @@
 committed file byte for byte.
 
 usage: check_generated.py COMMITTED_FILE GENERATOR [GENERATOR ARGS...]
-The generator is called as: python3 GENERATOR [GENERATOR ARGS...] --output TEMPORARY_FILE
+The generator is called as python3 GENERATOR [GENERATOR ARGS...], where the argument
+@OUTPUT@ stands for the temporary file it is to write.
 """
 import difflib
 import os
@@ -14,7 +15,8 @@ import tempfile
 committed, generator, generator_args = sys.argv[1], sys.argv[2], sys.argv[3:]
 with tempfile.TemporaryDirectory() as directory:
     fresh = os.path.join(directory, os.path.basename(committed))
-    subprocess.run([sys.executable, generator, *generator_args, "--output", fresh], check=True)
+    arguments = [fresh if a == "@OUTPUT@" else a for a in generator_args]
+    subprocess.run([sys.executable, generator, *arguments], check=True)
     with open(fresh, "rb") as f:
         generated = f.read()
 with open(committed, "rb") as f:
