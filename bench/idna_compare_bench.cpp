@@ -1,0 +1,247 @@
+// The library beside ICU's IDNA2003 and usprep on the same name lists, in the same run:
+// nanoseconds per name, the median of several passes over each list, and the ratio of
+// each figure to ICU's.  The passes of all operations alternate, so that a noisy machine
+// slows every operation alike.  The lists come from bench/gen_names.py.
+//
+// usage: idna_compare_bench NAMES_DIRECTORY [PASSES]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <xnprep/idna.h>
+#include <xnprep/stringprep.h>
+
+#ifdef XNPREP_BENCH_WITH_ICU
+#include <unicode/uidna.h>
+#include <unicode/usprep.h>
+#include <unicode/ustring.h>
+#endif
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names read_names(const std::string &path) {
+  std::ifstream file(path);
+  if (!file) {
+    std::fprintf(stderr, "cannot read %s (make it with bench/gen_names.py)\n", path.c_str());
+    std::exit(2);
+  }
+  Names names;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty()) names.push_back(line);
+  return names;
+}
+
+// One operation on one name; false when it fails.  Whatever it allocates it releases.
+using Operation = bool (*)(const std::string &);
+
+struct Measurement {
+  std::string label;
+  const Names *names;
+  Operation operation;
+  std::vector<double> ns_per_name;
+  std::size_t failures = 0;
+
+  double median() const {
+    std::vector<double> sorted = ns_per_name;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+void run_pass(Measurement &m) {
+  std::size_t failures = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string &name : *m.names) failures += m.operation(name) ? 0 : 1;
+  const auto stop = std::chrono::steady_clock::now();
+  m.failures = failures;
+  m.ns_per_name.push_back(std::chrono::duration<double, std::nano>(stop - start).count() /
+                          static_cast<double>(m.names->size()));
+}
+
+bool xnprep_to_ascii(const std::string &name) {
+  char *out = nullptr;
+  const int rc = idna_to_ascii_8z(name.c_str(), &out, 0);
+  std::free(out);
+  return rc == IDNA_SUCCESS;
+}
+
+bool xnprep_to_unicode(const std::string &name) {
+  char *out = nullptr;
+  const int rc = idna_to_unicode_8z8z(name.c_str(), &out, 0);
+  std::free(out);
+  return rc == IDNA_SUCCESS;
+}
+
+bool xnprep_nameprep(const std::string &label) {
+  char *out = nullptr;
+  const int rc = stringprep_profile(label.c_str(), &out, "Nameprep", STRINGPREP_NO_UNASSIGNED);
+  std::free(out);
+  return rc == STRINGPREP_OK;
+}
+
+bool xnprep_nfkc(const std::string &label) {
+  char *out = stringprep_utf8_nfkc_normalize(label.c_str(), -1);
+  std::free(out);
+  return out != nullptr;
+}
+
+// The least any conversion that hands out a new copy of its input must do.
+bool copy_floor(const std::string &name) {
+  const char *text = name.c_str();
+  const std::size_t size = std::strlen(text) + 1;
+  char *copy = static_cast<char *>(std::malloc(size));
+  if (copy == nullptr) return false;
+  std::memcpy(copy, text, size);
+  asm volatile("" : : "r"(copy) : "memory");  // keep the copy from being optimized away
+  std::free(copy);
+  return true;
+}
+
+#ifdef XNPREP_BENCH_WITH_ICU
+// UTF-8 in, UTF-8 out, UTF-16 in between, as an application holding UTF-8 text would call
+// ICU.  Names and labels of the lists are far below the buffer sizes.
+template <typename Convert>
+bool through_utf16(const std::string &text, Convert convert) {
+  UChar source[512], target[1024];
+  char result[2048];
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t source_length = 0;
+  u_strFromUTF8(source, 512, &source_length, text.data(), static_cast<int32_t>(text.size()),
+                &status);
+  if (U_FAILURE(status)) return false;
+  const int32_t target_length = convert(source, source_length, target, 1024, &status);
+  if (U_FAILURE(status)) return false;
+  u_strToUTF8(result, 2048, nullptr, target, target_length, &status);
+  return U_SUCCESS(status);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+bool icu_to_ascii(const std::string &name) {
+  return through_utf16(name, [](const UChar *s, int32_t n, UChar *t, int32_t cap, UErrorCode *st) {
+    UParseError error;
+    return uidna_IDNToASCII(s, n, t, cap, UIDNA_DEFAULT, &error, st);
+  });
+}
+
+bool icu_to_unicode(const std::string &name) {
+  return through_utf16(name, [](const UChar *s, int32_t n, UChar *t, int32_t cap, UErrorCode *st) {
+    UParseError error;
+    return uidna_IDNToUnicode(s, n, t, cap, UIDNA_DEFAULT, &error, st);
+  });
+}
+#pragma GCC diagnostic pop
+
+UStringPrepProfile *icu_nameprep_profile() {
+  UErrorCode status = U_ZERO_ERROR;
+  UStringPrepProfile *profile = usprep_openByType(USPREP_RFC3491_NAMEPREP, &status);
+  if (U_FAILURE(status)) {
+    std::fprintf(stderr, "usprep_openByType: %s\n", u_errorName(status));
+    std::exit(2);
+  }
+  return profile;
+}
+
+bool icu_nameprep(const std::string &label) {
+  static UStringPrepProfile *const profile = icu_nameprep_profile();
+  return through_utf16(label, [](const UChar *s, int32_t n, UChar *t, int32_t cap, UErrorCode *st) {
+    UParseError error;
+    return usprep_prepare(profile, s, n, t, cap, USPREP_DEFAULT, &error, st);
+  });
+}
+#endif
+
+struct Row {
+  const char *what;
+  Measurement *xnprep;
+  Measurement *icu;    // null without ICU or without an ICU counterpart
+  Measurement *floor;  // the copy floor of the same list
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s NAMES_DIRECTORY [PASSES]\n", argv[0]);
+    return 2;
+  }
+  const std::string directory = argv[1];
+  const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+  const Names ascii = read_names(directory + "/ascii.txt");
+  const Names idn = read_names(directory + "/idn.txt");
+  const Names mix = read_names(directory + "/mix.txt");
+  const Names ace = read_names(directory + "/ace.txt");
+  const Names labels = read_names(directory + "/labels.txt");
+
+  std::vector<Measurement> m;
+  m.reserve(16);
+  auto add = [&m](const char *label, const Names &names, Operation op) {
+    m.push_back({label, &names, op, {}});
+    return &m.back();
+  };
+  Measurement *floor_ascii = add("copy floor, ASCII", ascii, copy_floor);
+  Measurement *floor_idn = add("copy floor, IDN", idn, copy_floor);
+  Measurement *floor_mix = add("copy floor, mix", mix, copy_floor);
+  Measurement *floor_ace = add("copy floor, ACE", ace, copy_floor);
+  Measurement *floor_labels = add("copy floor, labels", labels, copy_floor);
+  Measurement *x_ascii = add("xnprep ToASCII ASCII", ascii, xnprep_to_ascii);
+  Measurement *x_idn = add("xnprep ToASCII IDN", idn, xnprep_to_ascii);
+  Measurement *x_mix = add("xnprep ToASCII mix", mix, xnprep_to_ascii);
+  Measurement *x_ace = add("xnprep ToUnicode ACE", ace, xnprep_to_unicode);
+  Measurement *x_prep = add("xnprep Nameprep", labels, xnprep_nameprep);
+  Measurement *x_nfkc = add("xnprep NFKC", labels, xnprep_nfkc);
+  Measurement *i_ascii = nullptr, *i_idn = nullptr, *i_mix = nullptr, *i_ace = nullptr,
+              *i_prep = nullptr;
+#ifdef XNPREP_BENCH_WITH_ICU
+  i_ascii = add("ICU ToASCII ASCII", ascii, icu_to_ascii);
+  i_idn = add("ICU ToASCII IDN", idn, icu_to_ascii);
+  i_mix = add("ICU ToASCII mix", mix, icu_to_ascii);
+  i_ace = add("ICU ToUnicode ACE", ace, icu_to_unicode);
+  i_prep = add("ICU Nameprep", labels, icu_nameprep);
+#endif
+
+  for (Measurement &each : m) run_pass(each);  // warm-up, not counted
+  for (Measurement &each : m) each.ns_per_name.clear();
+  for (int pass = 0; pass < passes; ++pass)
+    for (Measurement &each : m) run_pass(each);
+
+  const Row rows[] = {
+      {"ToASCII, ASCII names", x_ascii, i_ascii, floor_ascii},
+      {"ToASCII, internationalized names", x_idn, i_idn, floor_idn},
+      {"ToASCII, 90/10 mix", x_mix, i_mix, floor_mix},
+      {"ToUnicode, ACE names", x_ace, i_ace, floor_ace},
+      {"Nameprep, labels", x_prep, i_prep, floor_labels},
+      {"NFKC, labels", x_nfkc, nullptr, floor_labels},
+  };
+  std::printf("ns per name, median of %d passes over %zu names (%zu labels)\n\n", passes,
+              ascii.size(), labels.size());
+  std::printf(
+      "| operation | xnprep ns | ICU ns | ICU / xnprep | copy floor ns | xnprep / floor |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|\n");
+  for (const Row &row : rows) {
+    const double x = row.xnprep->median(), f = row.floor->median();
+    if (row.icu != nullptr) {
+      const double i = row.icu->median();
+      std::printf("| %s | %.0f | %.0f | %.2f | %.0f | %.2f |\n", row.what, x, i, i / x, f, x / f);
+    } else {
+      std::printf("| %s | %.0f | - | - | %.0f | %.2f |\n", row.what, x, f, x / f);
+    }
+  }
+  bool failed = false;
+  for (const Measurement &each : m) {
+    if (each.failures != 0) {
+      std::printf("\n%s: %zu of %zu names failed", each.label.c_str(), each.failures,
+                  each.names->size());
+      failed = true;
+    }
+  }
+  std::printf(failed ? "\n" : "\nevery name converted\n");
+  return 0;
+}
