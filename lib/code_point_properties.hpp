@@ -1,0 +1,138 @@
+// What the library's own Stringprep tables and its NFKC say about each code point, in one
+// two-stage lookup (data/code_point_properties.cpp, written by
+// tools/gen_code_point_properties.py).  The engine uses it for the library's tables and
+// keeps the binary search for tables that callers bring.
+#ifndef XNPREP_LIB_CODE_POINT_PROPERTIES_HPP
+#define XNPREP_LIB_CODE_POINT_PROPERTIES_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include <xnprep/stringprep.h>
+
+// The library's tables again, with their sizes (rows and end row), so that a step's table
+// can be recognized in constant expressions.
+extern "C" {
+extern const stringprep_table_row stringprep_rfc3454_A_1[STRINGPREP_RFC3454_A_1_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_B_1[STRINGPREP_RFC3454_B_1_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_B_2[STRINGPREP_RFC3454_B_2_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_B_3[STRINGPREP_RFC3454_B_3_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_1_1[STRINGPREP_RFC3454_C_1_1_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_1_2[STRINGPREP_RFC3454_C_1_2_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_2_1[STRINGPREP_RFC3454_C_2_1_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_2_2[STRINGPREP_RFC3454_C_2_2_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_3[STRINGPREP_RFC3454_C_3_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_4[STRINGPREP_RFC3454_C_4_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_5[STRINGPREP_RFC3454_C_5_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_6[STRINGPREP_RFC3454_C_6_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_7[STRINGPREP_RFC3454_C_7_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_8[STRINGPREP_RFC3454_C_8_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_C_9[STRINGPREP_RFC3454_C_9_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_D_1[STRINGPREP_RFC3454_D_1_ROWS + 1];
+extern const stringprep_table_row stringprep_rfc3454_D_2[STRINGPREP_RFC3454_D_2_ROWS + 1];
+extern const stringprep_table_row
+    stringprep_xmpp_nodeprep_prohibit[STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS + 1];
+extern const stringprep_table_row stringprep_iscsi_prohibit[STRINGPREP_ISCSI_PROHIBIT_ROWS + 1];
+extern const stringprep_table_row
+    stringprep_saslprep_space_map[STRINGPREP_SASLPREP_SPACE_MAP_ROWS + 1];
+}
+
+namespace xnprep {
+
+// The library's tables, in the order of their bits in CodePointProperties::flags.
+enum class LibraryTable : std::uint8_t {
+  A_1,
+  B_1,
+  B_2,
+  B_3,
+  C_1_1,
+  C_1_2,
+  C_2_1,
+  C_2_2,
+  C_3,
+  C_4,
+  C_5,
+  C_6,
+  C_7,
+  C_8,
+  C_9,
+  D_1,
+  D_2,
+  nodeprep_prohibit,
+  iscsi_prohibit,
+  saslprep_space_map,
+  count,  // not a library table
+};
+
+constexpr std::uint32_t table_bit(LibraryTable table) {
+  return table == LibraryTable::count ? 0 : 1u << static_cast<int>(table);
+}
+
+// NFKC neither changes the code point nor lets it compose with what precedes it: it has no
+// decomposition and is the second character of no composition.
+inline constexpr std::uint32_t nfkc_quiet_bit = 1u << 30;
+// A starter that decomposes and composes back to itself, and whose decomposition begins
+// with a starter that is the second character of no composition.
+inline constexpr std::uint32_t nfkc_self_composed_bit = 1u << 31;
+
+struct CodePointProperties {
+  std::uint32_t flags;  // table_bit of each library table holding it, and the NFKC bits
+  std::uint8_t combining_class;
+  // Row holding it in B.1, B.2, B.3 and the SASLprep space map (read when the bit is set).
+  std::uint16_t mapping_rows[4];
+};
+
+inline constexpr int code_point_block_shift = 8;
+extern const CodePointProperties code_point_records[];
+extern const std::uint16_t code_point_block_index[];
+extern const std::uint16_t code_point_blocks[][1 << code_point_block_shift];
+
+inline const CodePointProperties &code_point_properties(std::uint32_t c) noexcept {
+  if (c > 0x10FFFF) return code_point_records[0];  // in no table, and never decoded here
+  const std::uint16_t block = code_point_block_index[c >> code_point_block_shift];
+  return code_point_records[code_point_blocks[block][c & ((1u << code_point_block_shift) - 1)]];
+}
+
+struct LibraryTableEntry {
+  const stringprep_table_row *rows;
+  std::size_t row_count;
+  int mapping_slot;  // index into CodePointProperties::mapping_rows, or -1
+};
+
+inline constexpr LibraryTableEntry library_tables[] = {
+    {stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS, -1},
+    {stringprep_rfc3454_B_1, STRINGPREP_RFC3454_B_1_ROWS, 0},
+    {stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS, 1},
+    {stringprep_rfc3454_B_3, STRINGPREP_RFC3454_B_3_ROWS, 2},
+    {stringprep_rfc3454_C_1_1, STRINGPREP_RFC3454_C_1_1_ROWS, -1},
+    {stringprep_rfc3454_C_1_2, STRINGPREP_RFC3454_C_1_2_ROWS, -1},
+    {stringprep_rfc3454_C_2_1, STRINGPREP_RFC3454_C_2_1_ROWS, -1},
+    {stringprep_rfc3454_C_2_2, STRINGPREP_RFC3454_C_2_2_ROWS, -1},
+    {stringprep_rfc3454_C_3, STRINGPREP_RFC3454_C_3_ROWS, -1},
+    {stringprep_rfc3454_C_4, STRINGPREP_RFC3454_C_4_ROWS, -1},
+    {stringprep_rfc3454_C_5, STRINGPREP_RFC3454_C_5_ROWS, -1},
+    {stringprep_rfc3454_C_6, STRINGPREP_RFC3454_C_6_ROWS, -1},
+    {stringprep_rfc3454_C_7, STRINGPREP_RFC3454_C_7_ROWS, -1},
+    {stringprep_rfc3454_C_8, STRINGPREP_RFC3454_C_8_ROWS, -1},
+    {stringprep_rfc3454_C_9, STRINGPREP_RFC3454_C_9_ROWS, -1},
+    {stringprep_rfc3454_D_1, STRINGPREP_RFC3454_D_1_ROWS, -1},
+    {stringprep_rfc3454_D_2, STRINGPREP_RFC3454_D_2_ROWS, -1},
+    {stringprep_xmpp_nodeprep_prohibit, STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS, -1},
+    {stringprep_iscsi_prohibit, STRINGPREP_ISCSI_PROHIBIT_ROWS, -1},
+    {stringprep_saslprep_space_map, STRINGPREP_SASLPREP_SPACE_MAP_ROWS, 3},
+};
+static_assert(std::size(library_tables) == static_cast<std::size_t>(LibraryTable::count));
+
+// Which library table `rows` is, when the step counts all of its rows; otherwise
+// LibraryTable::count (a caller's table, or a library table cut short).
+constexpr LibraryTable library_table_of(const stringprep_table_row *rows, std::size_t row_count) {
+  for (std::size_t i = 0; i < std::size(library_tables); ++i)
+    if (library_tables[i].rows == rows && library_tables[i].row_count == row_count)
+      return static_cast<LibraryTable>(i);
+  return LibraryTable::count;
+}
+
+}  // namespace xnprep
+
+#endif  // XNPREP_LIB_CODE_POINT_PROPERTIES_HPP

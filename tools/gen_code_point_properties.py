@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Writes lib/data/code_point_properties.cpp: for every code point U+0000..U+10FFFF, in
+one two-stage lookup, what the library's own Stringprep tables and its NFKC say about it.
+
+usage: gen_code_point_properties.py RFC3454 PROFILE_TABLES_CPP UNICODE_DATA
+                                    COMPOSITION_EXCLUSIONS OUTPUT_CPP
+
+A record holds:
+- one bit per library table (the seventeen tables of RFC 3454 and the three tables of
+  lib/data/profile_tables.cpp) that holds the code point, in the order of LIBRARY_TABLES;
+- for each mapping table holding it, the index of the row that does;
+- its canonical combining class, and two NFKC bits:
+  nfkc_quiet: it has no decomposition and is not the second character of any composition
+  (Hangul jamo included), so NFKC neither changes it nor lets it join what precedes it;
+  nfkc_self_composed: its class is 0, it decomposes, NFKC gives it back unchanged, and the
+  first character of its decomposition is of class 0 and no second character either.
+
+Stage 1 maps each block of 2**SHIFT code points to a block of stage 2 (identical blocks
+are stored once, in order of first use); stage 2 maps each code point to its record;
+record 0 is the empty record and the others are numbered in order of first use.  SHIFT is
+the block size that makes the two stages smallest (the smaller shift on a tie).
+"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_normalization_tables as normalization  # noqa: E402
+import gen_rfc3454_tables as rfc3454  # noqa: E402
+
+LAST = 0x10FFFF
+# (C++ enumerator, source): the bit order of the records.
+LIBRARY_TABLES = [(suffix, "RFC 3454 " + name) for name, suffix, _, _ in rfc3454.TABLES] + [
+    ("nodeprep_prohibit", "stringprep_xmpp_nodeprep_prohibit"),
+    ("iscsi_prohibit", "stringprep_iscsi_prohibit"),
+    ("saslprep_space_map", "stringprep_saslprep_space_map"),
+]
+MAPPING_TABLES = ["B_1", "B_2", "B_3", "saslprep_space_map"]
+NFKC_QUIET_BIT = 30
+NFKC_SELF_COMPOSED_BIT = 31
+
+HANGUL_FIRST, HANGUL_LAST = 0xAC00, 0xD7A3
+HANGUL_VOWELS = range(0x1161, 0x1176)
+HANGUL_TRAILING = range(0x11A8, 0x11C3)
+
+
+def read_profile_tables(path):
+    """{C++ table name: [(first, last, mapping or None)]} of the written-out profile tables."""
+    tables, current = {}, None
+    row = re.compile(r"^\s*\{0x([0-9A-F]+), 0x([0-9A-F]+), \{([^}]*)\}\},")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            start = re.match(r"^constexpr stringprep_table_row (\w+)\[\] = \{", line)
+            if start:
+                current = tables.setdefault(start.group(1), [])
+                continue
+            match = row.match(line) if current is not None else None
+            if match:
+                first, last = int(match.group(1), 16), int(match.group(2), 16)
+                if first == last == 0 and not match.group(3).strip() and current:
+                    current = None  # the end row
+                    continue
+                mapping = [int(c, 16) for c in match.group(3).replace(",", " ").split()]
+                current.append((first, last, mapping))
+    return tables
+
+
+def table_rows(rfc_text, profile_tables_path):
+    listings = rfc3454.parse_listings(rfc_text)
+    profile_tables = read_profile_tables(profile_tables_path)
+    rows = {}
+    for (suffix, source), (name, _, _, count) in zip(LIBRARY_TABLES, rfc3454.TABLES):
+        rows[suffix] = listings[name]
+        assert len(rows[suffix]) == count, source
+    for suffix, source in LIBRARY_TABLES[len(rfc3454.TABLES):]:
+        rows[suffix] = profile_tables[source]
+    return rows
+
+
+def nfkc_of_one(cp, classes, mappings, pairs):
+    """NFKC of the single code point, by the library's algorithm."""
+    if HANGUL_FIRST <= cp <= HANGUL_LAST:
+        return [cp]
+    chars = normalization.full_decomposition(cp, mappings, True)
+    # Canonical order: each run of non-zero classes sorted, stably.
+    ordered, run = [], []
+    for c in chars + [None]:
+        if c is not None and classes.get(c, 0):
+            run.append(c)
+            continue
+        ordered.extend(sorted(run, key=lambda m: classes[m]))
+        run = []
+        if c is not None:
+            ordered.append(c)
+    # Composition: a character is offered to the last starter unless one of the same
+    # non-zero class stands between them.
+    result, last_start, last_class = [], 0, 0
+    for c in ordered:
+        cc = classes.get(c, 0)
+        if result and (last_class == 0 or last_class != cc):
+            composite = pairs.get((result[last_start], c))
+            if composite is not None:
+                result[last_start] = composite
+                last_class = 0 if len(result) - 1 == last_start else classes.get(result[-2], 0)
+                continue
+        if cc == 0:
+            last_start = len(result)
+        last_class = cc
+        result.append(c)
+    return result
+
+
+def nfkc_properties(classes, mappings, excluded):
+    """{code point: (quiet, self_composed)} for the code points where either is false."""
+    pairs = {}
+    for cp, (compatibility, parts) in mappings.items():
+        if compatibility or len(parts) != 2 or cp in excluded or classes.get(parts[0], 0):
+            continue
+        if HANGUL_FIRST <= cp <= HANGUL_LAST:
+            continue
+        pairs[(parts[0], parts[1])] = cp
+    seconds = {second for _, second in pairs} | set(HANGUL_VOWELS) | set(HANGUL_TRAILING)
+    for lead in range(0x1100, 0x1113):
+        for vowel in HANGUL_VOWELS:
+            pairs[(lead, vowel)] = HANGUL_FIRST + ((lead - 0x1100) * 21 + vowel - 0x1161) * 28
+    for syllable in range(HANGUL_FIRST, HANGUL_LAST + 1, 28):
+        for trailing in HANGUL_TRAILING:
+            pairs[(syllable, trailing)] = syllable + trailing - 0x11A7
+
+    special = {}
+    decomposable = set(mappings) | set(range(HANGUL_FIRST, HANGUL_LAST + 1))
+    for cp in sorted(decomposable | seconds):
+        if cp not in decomposable:
+            special[cp] = (False, False)
+            continue
+        first = (normalization.full_decomposition(cp, mappings, True)[0]
+                 if cp not in range(HANGUL_FIRST, HANGUL_LAST + 1) else 0x1100)
+        self_composed = (classes.get(cp, 0) == 0 and cp not in seconds
+                         and classes.get(first, 0) == 0 and first not in seconds
+                         and nfkc_of_one(cp, classes, mappings, pairs) == [cp])
+        special[cp] = (False, self_composed)
+    return special
+
+
+def build_records(rows, classes, special):
+    bits = [0] * (LAST + 1)
+    mapping_rows = {suffix: {} for suffix in MAPPING_TABLES}
+    for position, (suffix, _) in enumerate(LIBRARY_TABLES):
+        for index, (first, last, _) in enumerate(rows[suffix]):
+            for cp in range(first, last + 1):
+                bits[cp] |= 1 << position
+                if suffix in mapping_rows:
+                    mapping_rows[suffix][cp] = index
+    record_of, records, stage = {}, [], []
+    empty = (0, 0, 0, 0, 0, 0)
+    record_of[empty] = 0
+    records.append(empty)
+    for cp in range(LAST + 1):
+        quiet, self_composed = special.get(cp, (True, False))
+        flags = bits[cp] | (quiet << NFKC_QUIET_BIT) | (self_composed << NFKC_SELF_COMPOSED_BIT)
+        record = (flags, classes.get(cp, 0)) + tuple(
+            mapping_rows[suffix].get(cp, 0) for suffix in MAPPING_TABLES)
+        if record not in record_of:
+            record_of[record] = len(records)
+            records.append(record)
+        stage.append(record_of[record])
+    return records, stage
+
+
+def two_stages(stage, shift):
+    size = 1 << shift
+    block_of, blocks, index = {}, [], []
+    for start in range(0, len(stage), size):
+        block = tuple(stage[start:start + size])
+        if block not in block_of:
+            block_of[block] = len(blocks)
+            blocks.append(block)
+        index.append(block_of[block])
+    return index, blocks
+
+
+def render(records, shift, index, blocks, source_names):
+    out = [
+        "// generated by tools/gen_code_point_properties.py from %s; do not edit" % source_names,
+        "// clang-format off",
+        "//",
+        "// Per code point: the library tables that hold it, its rows in the mapping tables,",
+        "// its combining class and its NFKC stability; see code_point_properties.hpp.",
+        '#include "code_point_properties.hpp"',
+        "",
+        "#include <iterator>",
+        "",
+        "namespace xnprep {",
+        "",
+        "// {library tables and NFKC bits, combining class, rows in %s}"
+        % ", ".join(MAPPING_TABLES),
+        "constexpr CodePointProperties code_point_records[] = {",
+    ]
+    for flags, combining_class, *mapping in records:
+        out.append("    {0x%08X, %d, {%s}}," % (flags, combining_class,
+                                              ", ".join(str(r) for r in mapping)))
+    out.append("};")
+    out.append("")
+    out.append("// Stage 1: the stage-2 block of each block of %d code points." % (1 << shift))
+    out.append("constexpr std::uint16_t code_point_block_index[] = {")
+    for i in range(0, len(index), 16):
+        out.append("    " + ", ".join(str(b) for b in index[i:i + 16]) + ",")
+    out.append("};")
+    out.append("")
+    out.append("// Stage 2: the record of each code point of a block.")
+    out.append("constexpr std::uint16_t code_point_blocks[][%d] = {" % (1 << shift))
+    for block in blocks:
+        out.append("    {")
+        for i in range(0, len(block), 16):
+            out.append("        " + ", ".join(str(r) for r in block[i:i + 16]) + ",")
+        out.append("    },")
+    out.append("};")
+    out.append("")
+    for position, (suffix, _) in enumerate(LIBRARY_TABLES):
+        out.append("static_assert(static_cast<int>(LibraryTable::%s) == %d);" % (suffix, position))
+    out.append("static_assert(static_cast<int>(LibraryTable::count) == %d);" % len(LIBRARY_TABLES))
+    out.append("static_assert(nfkc_quiet_bit == 1u << %d);" % NFKC_QUIET_BIT)
+    out.append("static_assert(nfkc_self_composed_bit == 1u << %d);" % NFKC_SELF_COMPOSED_BIT)
+    out.append("static_assert(code_point_block_shift == %d);" % shift)
+    out.append("static_assert(std::size(code_point_block_index) == %d);" % len(index))
+    out.append("static_assert(std::size(code_point_blocks) == %d);" % len(blocks))
+    out.append("static_assert(std::size(code_point_records) == %d);" % len(records))
+    out.append("")
+    out.append("}  // namespace xnprep")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__.split("\n\n")[1])
+    rfc, profile_tables, unicode_data, exclusions, output = sys.argv[1:]
+    with open(rfc, encoding="ascii") as f:
+        rows = table_rows(f.read(), profile_tables)
+    classes, mappings = normalization.read_unicode_data(unicode_data)
+    excluded = normalization.read_exclusions(exclusions)
+    records, stage = build_records(rows, classes, nfkc_properties(classes, mappings, excluded))
+    assert len(records) <= 0xFFFF
+    best = None
+    for shift in range(4, 11):
+        index, blocks = two_stages(stage, shift)
+        size = 2 * len(index) + 2 * len(blocks) * (1 << shift)
+        if best is None or size < best[0]:
+            best = (size, shift, index, blocks)
+    _, shift, index, blocks = best
+    sources = "data/rfc3454.txt,\n// lib/data/profile_tables.cpp and data/unicode-3.2.0"
+    with open(output, "w", encoding="ascii", newline="\n") as f:
+        f.write(render(records, shift, index, blocks, sources))
+
+
+if __name__ == "__main__":
+    main()
