@@ -6,7 +6,9 @@
 
 #include <xnprep/stringprep.h>
 
+#include "step_table.hpp"
 #include "stringprep_map.hpp"
+#include "stringprep_prepare.hpp"
 #include "stringprep_tables.hpp"
 #include "support.hpp"
 
@@ -20,7 +22,7 @@ bool masked_out(const stringprep_profile_step &step, int flags) {
 }
 
 bool has_hit(const std::uint32_t *ucs4, std::size_t length, const stringprep_profile_step &step) {
-  return stringprep_table_scan(ucs4, length, nullptr, step.table, step.row_count) >= 0;
+  return StepTable(step.table, step.row_count).scan(ucs4, length) >= 0;
 }
 
 // Replaces the string by its NFKC, which ends at a U+0000 if the string holds one.  Like a
@@ -68,8 +70,8 @@ stringprep_rc bidi_step(const std::uint32_t *ucs4, std::size_t length,
   if (!has_prohibit_table || !has_ral_table || !has_l_table) return STRINGPREP_PROFILE_ERROR;
   if (ral_step == nullptr) return STRINGPREP_OK;
   if (contains_l) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
-  if (stringprep_table_lookup(ucs4[0], ral_step->table, ral_step->row_count) < 0 ||
-      stringprep_table_lookup(ucs4[length - 1], ral_step->table, ral_step->row_count) < 0)
+  const StepTable ral_table(ral_step->table, ral_step->row_count);
+  if (!ral_table.contains(ucs4[0]) || !ral_table.contains(ucs4[length - 1]))
     return STRINGPREP_BIDI_LEADTRAIL_NOT_RAL;
   return STRINGPREP_OK;
 }
@@ -128,37 +130,16 @@ stringprep_rc stringprep_4zi(uint32_t *ucs4, size_t maxucs4len, int flags,
   return STRINGPREP_OK;
 }
 
-// Works on a UCS-4 copy with room for growth and retries with more room while that does not
-// suffice; the caller's buffer is written only once the result is known to fit.
+// Prepared with unlimited room; the caller's buffer is written only once the result is
+// known to fit.
 stringprep_rc stringprep(char *in, size_t maxlen, int flags,
                          const stringprep_profile_step *profile) {
-  using xnprep::MallocPtr;
-  std::size_t extra = std::strlen(in) / 10 + 1;
-  MallocPtr<std::uint32_t> ucs4;
-  std::size_t length = 0;
-  stringprep_rc rc;
-  do {
-    ucs4.reset(stringprep_utf8_to_ucs4(in, -1, &length));
-    if (!ucs4) return STRINGPREP_ICONV_ERROR;
-    if (extra > std::numeric_limits<std::size_t>::max() / sizeof(std::uint32_t) - length)
-      return STRINGPREP_MALLOC_ERROR;
-    const std::size_t capacity = length + extra;
-    void *grown = std::realloc(ucs4.get(), capacity * sizeof(std::uint32_t));
-    if (grown == nullptr) return STRINGPREP_MALLOC_ERROR;
-    ucs4.release();
-    ucs4.reset(static_cast<std::uint32_t *>(grown));
-    rc = stringprep_4i(ucs4.get(), &length, capacity, flags, profile);
-    extra *= 2;
-  } while (rc == STRINGPREP_TOO_SMALL_BUFFER);
+  xnprep::ByteBuffer prepared;
+  const stringprep_rc rc = xnprep::prepare_utf8(in, flags, profile, prepared);
   if (rc != STRINGPREP_OK) return rc;
-
-  std::size_t bytes = 0;
-  const MallocPtr<char> utf8(
-      stringprep_ucs4_to_utf8(ucs4.get(), static_cast<ssize_t>(length), nullptr, &bytes));
-  ucs4.reset();
-  if (!utf8) return STRINGPREP_ICONV_ERROR;
-  if (bytes >= maxlen) return STRINGPREP_TOO_SMALL_BUFFER;
-  std::memcpy(in, utf8.get(), bytes + 1);
+  if (prepared.size() >= maxlen) return STRINGPREP_TOO_SMALL_BUFFER;
+  std::memcpy(in, prepared.data(), prepared.size());
+  in[prepared.size()] = 0;
   return STRINGPREP_OK;
 }
 

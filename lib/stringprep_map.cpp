@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "step_table.hpp"
 #include "stringprep_tables.hpp"
 
 namespace xnprep {
 
 stringprep_rc map_table_step(std::uint32_t *ucs4, std::size_t &length, std::size_t capacity,
                              const stringprep_table_row *table, std::size_t row_count) noexcept {
-  const std::ptrdiff_t first_hit = stringprep_table_scan(ucs4, length, nullptr, table, row_count);
+  const StepTable step_table(table, row_count);
+  const std::ptrdiff_t first_hit = step_table.scan(ucs4, length);
   if (first_hit < 0) return STRINGPREP_OK;
   // Every replacement needs length - 1 + m < capacity, so a string longer than the capacity
   // fails at its first hit.
@@ -30,13 +32,13 @@ stringprep_rc map_table_step(std::uint32_t *ucs4, std::size_t &length, std::size
 
   while (read < read_end) {
     const std::uint32_t c = *read;
-    const std::ptrdiff_t row = stringprep_table_lookup(c, table, row_count);
-    if (row < 0) {
+    const stringprep_table_row *const row = step_table.row_of(c);
+    if (row == nullptr) {
       *write++ = c;
       ++read;
       continue;
     }
-    const stringprep_table_row &hit = table[row];
+    const stringprep_table_row &hit = *row;
     const std::size_t replacement = replacement_length(hit);
     if (current_length - 1 + replacement >= capacity) {
       const auto rest = static_cast<std::size_t>(read_end - read);

@@ -14,37 +14,6 @@ namespace xnprep {
 
 namespace {
 
-constexpr bool is_continuation(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
-// Length of a well-formed sequence starting at p (at most `left` bytes available), or 0.
-std::size_t well_formed_length(const unsigned char *p, std::size_t left) {
-  const unsigned char b = p[0];
-  if (b < 0x80) return 1;
-  std::size_t length;
-  unsigned char second_low = 0x80, second_high = 0xBF;
-  if (b < 0xC2) return 0;
-  if (b < 0xE0) {
-    length = 2;
-  } else if (b < 0xF0) {
-    length = 3;
-    if (b == 0xE0) second_low = 0xA0;
-    if (b == 0xED) second_high = 0x9F;
-  } else if (b < 0xF5) {
-    length = 4;
-    if (b == 0xF0) second_low = 0x90;
-    if (b == 0xF4) second_high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (left < length) return 0;
-  if (p[1] < second_low || p[1] > second_high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (!is_continuation(p[i])) return 0;
-  return length;
-}
-
 constexpr std::size_t encoded_length(std::uint32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : c < 0x4000000 ? 5 : 6;
 }
@@ -69,7 +38,7 @@ const char *utf8_find_invalid(const char *str, std::size_t count) noexcept {
   auto p = reinterpret_cast<const unsigned char *>(str);
   const auto end = p + count;
   while (p < end) {
-    const std::size_t length = well_formed_length(p, static_cast<std::size_t>(end - p));
+    const std::size_t length = utf8_well_formed_length(p, static_cast<std::size_t>(end - p));
     if (length == 0) return reinterpret_cast<const char *>(p);
     p += length;
   }
@@ -105,7 +74,7 @@ std::uint32_t stringprep_utf8_to_unichar(const char *p) {
   std::uint32_t value = b & mask;
   for (std::size_t i = 1; i < length; ++i) {
     // A zero byte is no continuation byte, so this never reads past a terminator.
-    if (!is_continuation(s[i])) return 0xFFFFFFFF;
+    if ((s[i] & 0xC0) != 0x80) return 0xFFFFFFFF;
     value = (value << 6) | (s[i] & 0x3F);
   }
   return value;

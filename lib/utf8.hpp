@@ -28,6 +28,34 @@ inline std::size_t utf8_step(const char *p) {
   return utf8_sequence_length[static_cast<unsigned char>(*p)];
 }
 
+// Length of the well-formed sequence (RFC 3629) that starts at p, where `left` bytes are
+// available, or 0 when none starts there.
+inline std::size_t utf8_well_formed_length(const unsigned char *p, std::size_t left) noexcept {
+  const unsigned char b = p[0];
+  if (b < 0x80) return 1;
+  std::size_t length;
+  unsigned char second_low = 0x80, second_high = 0xBF;
+  if (b < 0xC2) return 0;
+  if (b < 0xE0) {
+    length = 2;
+  } else if (b < 0xF0) {
+    length = 3;
+    if (b == 0xE0) second_low = 0xA0;
+    if (b == 0xED) second_high = 0x9F;
+  } else if (b < 0xF5) {
+    length = 4;
+    if (b == 0xF0) second_low = 0x90;
+    if (b == 0xF4) second_high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < length) return 0;
+  if (p[1] < second_low || p[1] > second_high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  return length;
+}
+
 // First byte of the first sequence in str[0, count) that is not well-formed UTF-8
 // (RFC 3629: no over-long forms, surrogates, values above U+10FFFF or truncation), or
 // null when all of it is.  A zero byte is an ordinary character here.

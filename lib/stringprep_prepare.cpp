@@ -1,0 +1,226 @@
+// Preparation with unlimited room.  A step list of library tables runs as its plan: one
+// pass maps the string and surveys the tables that hold its code points; NFKC runs only
+// when the survey finds a code point it could change; the checks then read the survey
+// in list order, so that the first failing step gives the code, as in the engine.
+#include "stringprep_prepare.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "code_point_properties.hpp"
+#include "nfkc.hpp"
+#include "stringprep_plan.hpp"
+#include "stringprep_tables.hpp"
+#include "support.hpp"
+#include "utf8_buffer.hpp"
+
+namespace xnprep {
+namespace {
+
+bool masked_out(std::uint32_t mask, int flags) {
+  return mask != 0 && (mask & static_cast<std::uint32_t>(flags)) != 0;
+}
+
+// What one pass over a string learns: the tables that hold any of its code points, and
+// whether NFKC certainly leaves it as it is.  That is so when each code point is quiet
+// or self-composed, and the marks (quiet code points of non-zero class) follow a quiet
+// code point in ascending class order, so that canonical reordering moves nothing.
+class Survey {
+ public:
+  void add(const CodePointProperties &p) noexcept {
+    hits_ |= p.flags;
+    if ((p.flags & nfkc_quiet_bit) != 0) {
+      if (p.combining_class != 0 && p.combining_class < lowest_next_mark_) nfkc_stable_ = false;
+      lowest_next_mark_ = p.combining_class;
+    } else if ((p.flags & nfkc_self_composed_bit) != 0) {
+      lowest_next_mark_ = no_mark;  // its decomposition may end in marks
+    } else {
+      nfkc_stable_ = false;
+    }
+  }
+
+  std::uint32_t hits() const noexcept { return hits_; }
+  bool nfkc_stable() const noexcept { return nfkc_stable_; }
+
+ private:
+  static constexpr int no_mark = 256;
+  std::uint32_t hits_ = 0;
+  int lowest_next_mark_ = 0;
+  bool nfkc_stable_ = true;
+};
+
+class PlanRun {
+ public:
+  PlanRun(const PreparationPlan &plan, int flags, CodePointBuffer &out) noexcept
+      : plan_(plan), flags_(flags), out_(out) {
+    for (std::size_t i = 0; i < plan.mapping_count; ++i) {
+      active_[i] = !masked_out(plan.mappings[i].mask, flags);
+      if (active_[i]) mapping_bits_ |= table_bit(plan.mappings[i].table);
+    }
+  }
+
+  stringprep_rc run(std::span<const std::uint32_t> input) noexcept {
+    const bool nfkc = plan_.has_nfkc && !masked_out(plan_.nfkc_mask, flags_);
+    // Mappings cannot fail with unlimited room, so the NFKC step's flag test comes first.
+    if (nfkc && (flags_ & STRINGPREP_NO_NFKC) != 0 && plan_.nfkc_mask == 0)
+      return STRINGPREP_FLAG_ERROR;
+
+    out_.clear();
+    if (!out_.reserve(input.size())) return STRINGPREP_MALLOC_ERROR;
+    for (const std::uint32_t c : input) {
+      const CodePointProperties &p = code_point_properties(c);
+      if ((p.flags & mapping_bits_) == 0) {
+        if (!out_.push_back(c)) return STRINGPREP_MALLOC_ERROR;
+        survey_.add(p);
+      } else if (!map(c, p, 0)) {
+        return STRINGPREP_MALLOC_ERROR;
+      }
+    }
+
+    if (nfkc && !survey_.nfkc_stable()) {
+      const MallocPtr<std::uint32_t> normalized(
+          normalize_ucs4({out_.data(), out_.size()}, NormalizationMode::nfkc));
+      if (!normalized) return STRINGPREP_NFKC_FAILED;
+      out_.clear();
+      survey_ = Survey();
+      for (const std::uint32_t *c = normalized.get(); *c != 0; ++c) {
+        if (!out_.push_back(*c)) return STRINGPREP_MALLOC_ERROR;
+        survey_.add(code_point_properties(*c));
+      }
+    }
+    return check();
+  }
+
+ private:
+  // Appends c, or what the active mappings from `level` on make of it.
+  bool map(std::uint32_t c, const CodePointProperties &p, std::size_t level) noexcept {
+    for (; level < plan_.mapping_count; ++level) {
+      const LibraryTable table = plan_.mappings[level].table;
+      if (!active_[level] || (p.flags & table_bit(table)) == 0) continue;
+      const LibraryTableEntry &entry = library_tables[static_cast<std::size_t>(table)];
+      // Rows of a set table map to nothing.
+      if (entry.mapping_slot < 0) return true;
+      const stringprep_table_row &row = entry.rows[p.mapping_rows[entry.mapping_slot]];
+      for (std::size_t i = 0; i < replacement_length(row); ++i)
+        if (!map(row.map[i], code_point_properties(row.map[i]), level + 1)) return false;
+      return true;
+    }
+    if (!out_.push_back(c)) return false;
+    survey_.add(p);
+    return true;
+  }
+
+  // The steps after the mappings and NFKC only read the string: taken in list order, the
+  // first one that the survey shows failing gives the code.
+  stringprep_rc check() const noexcept {
+    const std::uint32_t hits = survey_.hits();
+    if (!plan_.bidi_lacks_tables && (hits & plan_.check_bits) == 0) return STRINGPREP_OK;
+    for (std::size_t i = 0; i < plan_.step_count; ++i) {
+      const stringprep_profile_step &step = plan_.steps[i];
+      switch (step.kind) {
+        case STRINGPREP_PROHIBIT_TABLE:
+          if ((hits & plan_.step_bits[i]) != 0) return STRINGPREP_CONTAINS_PROHIBITED;
+          break;
+        case STRINGPREP_UNASSIGNED_TABLE:
+          if (masked_out(step.flags, flags_) || (flags_ & STRINGPREP_NO_UNASSIGNED) == 0) break;
+          if ((hits & plan_.step_bits[i]) != 0) return STRINGPREP_CONTAINS_UNASSIGNED;
+          break;
+        case STRINGPREP_BIDI:
+          if (const stringprep_rc rc = check_bidi(hits); rc != STRINGPREP_OK) return rc;
+          break;
+        default:
+          break;
+      }
+    }
+    return STRINGPREP_OK;
+  }
+
+  // RFC 3454 section 6 with every bidi table of the list, as the engine's BIDI step.
+  stringprep_rc check_bidi(std::uint32_t hits) const noexcept {
+    bool has_prohibit_table = false, has_ral_table = false, has_l_table = false;
+    bool contains_l = false;
+    std::uint32_t ral_bit = 0;
+    for (std::size_t i = 0; i < plan_.step_count; ++i) {
+      const bool hit = (hits & plan_.step_bits[i]) != 0;
+      switch (plan_.steps[i].kind) {
+        case STRINGPREP_BIDI_PROHIBIT_TABLE:
+          has_prohibit_table = true;
+          if (hit) return STRINGPREP_BIDI_CONTAINS_PROHIBITED;
+          break;
+        case STRINGPREP_BIDI_RAL_TABLE:
+          has_ral_table = true;
+          if (hit) ral_bit = plan_.step_bits[i];
+          break;
+        case STRINGPREP_BIDI_L_TABLE:
+          has_l_table = true;
+          contains_l = contains_l || hit;
+          break;
+        default:
+          break;
+      }
+    }
+    if (!has_prohibit_table || !has_ral_table || !has_l_table) return STRINGPREP_PROFILE_ERROR;
+    if (ral_bit == 0) return STRINGPREP_OK;
+    if (contains_l) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
+    if ((code_point_properties(out_[0]).flags & ral_bit) == 0 ||
+        (code_point_properties(out_[out_.size() - 1]).flags & ral_bit) == 0)
+      return STRINGPREP_BIDI_LEADTRAIL_NOT_RAL;
+    return STRINGPREP_OK;
+  }
+
+  const PreparationPlan &plan_;
+  const int flags_;
+  CodePointBuffer &out_;
+  bool active_[PreparationPlan::max_mappings] = {};
+  std::uint32_t mapping_bits_ = 0;
+  Survey survey_;
+};
+
+// Any other step list: the engine in place, with more room while it asks for it.
+stringprep_rc prepare_step_by_step(std::span<const std::uint32_t> input, int flags,
+                                   const stringprep_profile_step *profile,
+                                   CodePointBuffer &out) noexcept {
+  std::size_t extra = input.size() / 10 + 1;
+  for (;;) {
+    if (extra > SIZE_MAX / sizeof(std::uint32_t) - input.size()) return STRINGPREP_MALLOC_ERROR;
+    const std::size_t capacity = input.size() + extra;
+    out.clear();
+    if (!out.reserve(capacity)) return STRINGPREP_MALLOC_ERROR;
+    out.append(input.data(), input.size());
+    std::size_t length = input.size();
+    const stringprep_rc rc = stringprep_4i(out.data(), &length, capacity, flags, profile);
+    if (rc == STRINGPREP_OK) out.resize(length);
+    if (rc != STRINGPREP_TOO_SMALL_BUFFER) return rc;
+    extra *= 2;
+  }
+}
+
+}  // namespace
+
+stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flags,
+                                  const stringprep_profile_step *profile,
+                                  CodePointBuffer &out) noexcept {
+  if (const PreparationPlan *plan = shipped_plan(profile); plan != nullptr)
+    return PlanRun(*plan, flags, out).run(input);
+  const PreparationPlan plan = plan_of(profile);
+  if (plan.usable) return PlanRun(plan, flags, out).run(input);
+  return prepare_step_by_step(input, flags, profile, out);
+}
+
+stringprep_rc prepare_utf8(std::string_view input, int flags,
+                           const stringprep_profile_step *profile, ByteBuffer &out) noexcept {
+  CodePointBuffer code_points;
+  // The engine's conversions report a lack of memory like ill-formed text.
+  if (append_decoded(input, code_points) != Utf8Result::ok) return STRINGPREP_ICONV_ERROR;
+  CodePointBuffer prepared;
+  const stringprep_rc rc =
+      prepare_code_points({code_points.data(), code_points.size()}, flags, profile, prepared);
+  if (rc != STRINGPREP_OK) return rc;
+  out.clear();
+  if (!append_encoded({prepared.data(), prepared.size()}, out)) return STRINGPREP_ICONV_ERROR;
+  // As long as the engine's conversion to UTF-8 can count, terminator included.
+  if (out.size() > 0x7FFFFFFE) return STRINGPREP_ICONV_ERROR;
+  return STRINGPREP_OK;
+}
+
+}  // namespace xnprep
