@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <xnprep/idna.h>
 #include <xnprep/stringprep.h>
 
+#include "idna_label.hpp"
+#include "small_buffer.hpp"
 #include "support.hpp"
+#include "utf8.hpp"
+#include "utf8_buffer.hpp"
 
 namespace xnprep {
 namespace {
@@ -23,36 +28,50 @@ const std::uint32_t *label_end(const std::uint32_t *start) {
   return start;
 }
 
-char *copy_of(const char *text) {
-  const std::size_t size = std::strlen(text) + 1;
-  auto copy = static_cast<char *>(std::malloc(size));
-  if (copy != nullptr) std::memcpy(copy, text, size);
-  return copy;
+// Length of the separator that starts at p in well-formed UTF-8, or 0: "." or the UTF-8
+// of U+3002, U+FF0E or U+FF61.
+std::size_t separator_length(std::string_view text, std::size_t p) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[p + i]); };
+  if (b(0) == '.') return 1;
+  if (b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x82) return 3;
+  if (b(0) == 0xEF && ((b(1) == 0xBC && b(2) == 0x8E) || (b(1) == 0xBD && b(2) == 0xA1))) return 3;
+  return 0;
 }
 
-// Appends "." and the label to a malloc'ed name of `length` elements (none yet when
-// null), keeping it zero-terminated; false when memory runs out (the name is released).
-template <typename Char>
-bool append_label(MallocPtr<Char> &name, std::size_t &length, const Char *label,
-                  std::size_t label_length) {
-  const std::size_t separator = name ? 1 : 0;
-  auto grown = static_cast<Char *>(
-      std::realloc(name.get(), sizeof(Char) * (length + separator + label_length + 1)));
-  if (grown == nullptr) {
-    name.reset();
-    return false;
+// Calls visit(label, last) for each label of well-formed UTF-8 text, up to the first
+// failure, which it returns.
+template <typename Visit>
+idna_rc for_each_label(std::string_view text, Visit visit) {
+  std::size_t start = 0;
+  for (std::size_t p = 0;; ++p) {
+    if (p == text.size()) return visit(text.substr(start), true);
+    // Separators other than "." begin with a byte that nothing else in a label shares.
+    const unsigned char b = static_cast<unsigned char>(text[p]);
+    if (b != '.' && b != 0xE3 && b != 0xEF) continue;
+    if (const std::size_t length = separator_length(text, p); length != 0) {
+      if (const idna_rc rc = visit(text.substr(start, p - start), false); rc != IDNA_SUCCESS)
+        return rc;
+      p += length - 1;
+      start = p + 1;
+    }
   }
-  name.release();
-  name.reset(grown);
-  if (separator) grown[length++] = Char('.');
-  std::memcpy(grown + length, label, sizeof(Char) * label_length);
-  length += label_length;
-  grown[length] = 0;
+}
+
+bool is_ascii(std::string_view text) {
+  for (const char c : text)
+    if ((c & 0x80) != 0) return false;
   return true;
 }
 
-// Runs `next` on the input converted by `convert`; a conversion that gives nothing is a
-// character encoding error.
+char *copy_of(std::string_view text) {
+  auto copy = static_cast<char *>(std::malloc(text.size() + 1));
+  if (copy != nullptr) {
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+  }
+  return copy;
+}
+
 template <typename Converted, typename Convert, typename Next>
 idna_rc with_converted_input(Convert convert, Next next) {
   MallocPtr<Converted> converted(convert());
@@ -60,7 +79,6 @@ idna_rc with_converted_input(Convert convert, Next next) {
   return next(converted.get());
 }
 
-// Runs `inner` into a result of its own and hands `convert` of it to the caller.
 template <typename Intermediate, typename Result, typename Inner, typename Convert>
 idna_rc with_converted_output(Result **output, Inner inner, Convert convert) {
   Intermediate *raw = nullptr;
@@ -68,6 +86,97 @@ idna_rc with_converted_output(Result **output, Inner inner, Convert convert) {
   MallocPtr<Intermediate> intermediate(raw);
   *output = convert(intermediate.get());
   return *output != nullptr ? IDNA_SUCCESS : IDNA_ICONV_ERROR;
+}
+
+// ToASCII of a zero-terminated name of code points (idna_to_ascii_4z).
+idna_rc code_points_to_ascii(const std::uint32_t *input, char **output, int flags) {
+  // An empty name and a name that is only a dot (the root) are their own ASCII forms.
+  if (input[0] == 0 || (is_label_separator(input[0]) && input[1] == 0)) {
+    *output = copy_of(input[0] == 0 ? "" : ".");
+    return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+  }
+
+  *output = nullptr;
+  ByteBuffer name;
+  const std::uint32_t *start = input;
+  const std::uint32_t *end;
+  do {
+    end = label_end(start);
+    char label[max_label_length + 1] = "";
+    // A trailing dot leaves an empty last label, which stays empty; any other empty label
+    // goes to ToASCII and fails there.
+    if (!(*end == 0 && end == start)) {
+      const idna_rc rc =
+          label_to_ascii({start, static_cast<std::size_t>(end - start)}, label, flags);
+      if (rc != IDNA_SUCCESS) return rc;
+    }
+    if (!name.append(label, std::strlen(label)) || (*end != 0 && !name.push_back('.')))
+      return IDNA_MALLOC_ERROR;
+    start = end + 1;
+  } while (*end != 0);
+
+  *output = copy_of({name.data(), name.size()});
+  return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+}
+
+// A name of ASCII characters is its own ASCII form once every label passes; without the
+// STD3 rules that only asks for labels of 1 to 63 characters (the last may be empty after
+// a dot, and "." alone is the root).  Returns false, having done nothing, at the first
+// byte beyond ASCII; otherwise the result of idna_to_ascii_8z.
+bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
+  const char *label = input;
+  bool lengths_pass = true;
+  const char *p = input;
+  for (;; ++p) {
+    const char c = *p;
+    if (c == '.') {
+      const auto length = static_cast<std::size_t>(p - label);
+      lengths_pass = lengths_pass && length - 1 < max_label_length;
+      label = p + 1;
+    } else if (c == 0) {
+      break;
+    } else if ((c & 0x80) != 0) {
+      return false;
+    }
+  }
+  const auto length = static_cast<std::size_t>(p - input);
+  lengths_pass = lengths_pass && static_cast<std::size_t>(p - label) <= max_label_length;
+  if (!lengths_pass && !(length == 1 && input[0] == '.')) {
+    *output = nullptr;
+    rc = IDNA_INVALID_LENGTH;
+    return true;
+  }
+  *output = copy_of({input, length});
+  rc = *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+  return true;
+}
+
+// ToUnicode of a name in well-formed UTF-8, as idna_to_unicode_8z8z: every label converted
+// where ToUnicode succeeds and as it stands elsewhere, the separators made ".".
+idna_rc name_to_unicode(std::string_view name, char **output, int flags) {
+  ByteBuffer unicode_name;
+  CodePointBuffer decoded;
+  const idna_rc rc = for_each_label(name, [&](std::string_view label, bool last) {
+    // The capacity ToUnicode gets is the label's length in code points.
+    std::size_t length = 0;
+    for (const char c : label) length += (c & 0xC0) != 0x80;
+    decoded.clear();
+    if (!decoded.resize(length + 1)) return IDNA_MALLOC_ERROR;
+    const bool converted = label_to_unicode(label, decoded.data(), &length, flags) == IDNA_SUCCESS;
+    const bool appended = converted ? append_encoded({decoded.data(), length}, unicode_name)
+                                    : unicode_name.append(label.data(), label.size());
+    if (!appended || (!last && !unicode_name.push_back('.'))) return IDNA_MALLOC_ERROR;
+    return IDNA_SUCCESS;
+  });
+  if (rc != IDNA_SUCCESS) return rc;
+  *output = copy_of({unicode_name.data(), unicode_name.size()});
+  return *output != nullptr ? IDNA_SUCCESS : IDNA_ICONV_ERROR;
+}
+
+// The input of a UTF-8 domain-name function, or none when it is not well-formed.
+bool well_formed_name(const char *input, std::string_view &name) {
+  name = input;
+  return is_ascii(name) || utf8_find_invalid(name.data(), name.size()) == nullptr;
 }
 
 }  // namespace
@@ -78,33 +187,7 @@ using namespace xnprep;
 extern "C" {
 
 idna_rc idna_to_ascii_4z(const std::uint32_t *input, char **output, int flags) {
-  // An empty name and a name that is only a dot (the root) are their own ASCII forms.
-  if (input[0] == 0 || (is_label_separator(input[0]) && input[1] == 0)) {
-    *output = copy_of(input[0] == 0 ? "" : ".");
-    return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
-  }
-
-  *output = nullptr;
-  MallocPtr<char> name;
-  std::size_t length = 0;
-  const std::uint32_t *start = input;
-  const std::uint32_t *end;
-  do {
-    end = label_end(start);
-    char label[64] = "";
-    // A trailing dot leaves an empty last label, which stays empty; any other empty label
-    // goes to ToASCII and fails there.
-    if (!(*end == 0 && end == start)) {
-      const idna_rc rc =
-          idna_to_ascii_4i(start, static_cast<std::size_t>(end - start), label, flags);
-      if (rc != IDNA_SUCCESS) return rc;
-    }
-    if (!append_label(name, length, label, std::strlen(label))) return IDNA_MALLOC_ERROR;
-    start = end + 1;
-  } while (*end != 0);
-
-  *output = name.release();
-  return IDNA_SUCCESS;
+  return code_points_to_ascii(input, output, flags);
 }
 
 idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output, int flags) {
@@ -113,23 +196,24 @@ idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output,
   std::size_t length = 0;
   const std::uint32_t *start = input;
   const std::uint32_t *end;
+  CodePointBuffer label;
   do {
     end = label_end(start);
     const auto label_length = static_cast<std::size_t>(end - start);
-    MallocPtr<std::uint32_t> label(
-        static_cast<std::uint32_t *>(std::malloc(sizeof(std::uint32_t) * (label_length + 1))));
-    if (!label) return IDNA_MALLOC_ERROR;
+    if (!label.resize(label_length + 1)) return IDNA_MALLOC_ERROR;
     // ToUnicode hands back a label it cannot convert, so a name never fails on a label.
     std::size_t converted_length = label_length;
-    idna_to_unicode_44i(start, label_length, label.get(), &converted_length, flags);
-    if (!name) {
-      // The first label's buffer becomes the name.
-      label.get()[converted_length] = 0;
-      name = std::move(label);
-      length = converted_length;
-    } else if (!append_label(name, length, label.get(), converted_length)) {
-      return IDNA_MALLOC_ERROR;
-    }
+    idna_to_unicode_44i(start, label_length, label.data(), &converted_length, flags);
+    const std::size_t separator = name ? 1 : 0;
+    auto grown = static_cast<std::uint32_t *>(std::realloc(
+        name.get(), sizeof(std::uint32_t) * (length + separator + converted_length + 1)));
+    if (grown == nullptr) return IDNA_MALLOC_ERROR;
+    name.release();
+    name.reset(grown);
+    if (separator) grown[length++] = '.';
+    std::memcpy(grown + length, label.data(), sizeof(std::uint32_t) * converted_length);
+    length += converted_length;
+    grown[length] = 0;
     start = end + 1;
   } while (*end != 0);
 
@@ -138,9 +222,12 @@ idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output,
 }
 
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags) {
-  return with_converted_input<std::uint32_t>(
-      [&] { return stringprep_utf8_to_ucs4(input, -1, nullptr); },
-      [&](const std::uint32_t *ucs4) { return idna_to_ascii_4z(ucs4, output, flags); });
+  idna_rc rc;
+  if ((flags & IDNA_USE_STD3_ASCII_RULES) == 0 && ascii_name_to_ascii(input, output, rc)) return rc;
+  CodePointBuffer name;
+  // The conversion reports a lack of memory like ill-formed text.
+  if (append_decoded(input, name) != Utf8Result::ok || !name.push_back(0)) return IDNA_ICONV_ERROR;
+  return code_points_to_ascii(name.data(), output, flags);
 }
 
 idna_rc idna_to_ascii_lz(const char *input, char **output, int flags) {
@@ -156,11 +243,9 @@ idna_rc idna_to_unicode_8z4z(const char *input, std::uint32_t **output, int flag
 }
 
 idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags) {
-  return with_converted_output<std::uint32_t>(
-      output, [&](std::uint32_t **ucs4) { return idna_to_unicode_8z4z(input, ucs4, flags); },
-      [](const std::uint32_t *ucs4) {
-        return stringprep_ucs4_to_utf8(ucs4, -1, nullptr, nullptr);
-      });
+  std::string_view name;
+  if (!well_formed_name(input, name)) return IDNA_ICONV_ERROR;
+  return name_to_unicode(name, output, flags);
 }
 
 idna_rc idna_to_unicode_8zlz(const char *input, char **output, int flags) {

@@ -1,26 +1,31 @@
 // ToASCII and ToUnicode of one label (RFC 3490 sections 4.1 and 4.2): Nameprep through the
 // Stringprep engine, the STD3 host-name rules, and Punycode behind the ACE prefix.
+#include "idna_label.hpp"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <span>
-#include <utility>
+#include <type_traits>
 
 #include <xnprep/idna.h>
 #include <xnprep/punycode.h>
 #include <xnprep/stringprep.h>
 
+#include "small_buffer.hpp"
+#include "stringprep_prepare.hpp"
 #include "support.hpp"
+#include "utf8_buffer.hpp"
 
 namespace xnprep {
 namespace {
 
 constexpr char ace_prefix[] = "xn--";
 constexpr std::size_t ace_prefix_length = 4;
-constexpr std::size_t max_label_length = 63;
 // The Punycode part of an ACE label: what the 63 characters leave after the prefix.
 constexpr std::size_t max_punycode_length = max_label_length - ace_prefix_length;
+// The longest UTF-8 text the library's UCS-4 to UTF-8 conversion produces.
+constexpr std::uint64_t max_utf8_bytes = 0x7FFFFFFE;
 
 int nameprep_flags(int idna_flags) {
   return (idna_flags & IDNA_ALLOW_UNASSIGNED) ? 0 : STRINGPREP_NO_UNASSIGNED;
@@ -28,87 +33,91 @@ int nameprep_flags(int idna_flags) {
 
 // Code points that STD3 host names may not contain: everything but letters, digits and
 // hyphen-minus in the ASCII range.  Non-ASCII code points pass.
-bool is_std3_non_ldh(std::uint32_t c) {
+constexpr bool is_std3_non_ldh(std::uint32_t c) {
   return c <= 0x2C || c == 0x2E || c == 0x2F || (c >= 0x3A && c <= 0x40) ||
          (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7F);
 }
 
-// Nameprep of a label given as UTF-8 in a malloc'ed block of `size` bytes.  The block is
-// grown as Stringprep asks for room: size_for_attempt(k) gives the size of attempt k.
-template <typename NextSize>
-stringprep_rc nameprep_in_place(MallocPtr<char> &buffer, std::size_t size, int flags,
-                                NextSize next_size) {
-  for (;;) {
-    auto grown = static_cast<char *>(std::realloc(buffer.get(), size));
-    if (grown == nullptr) return STRINGPREP_MALLOC_ERROR;
-    buffer.release();
-    buffer.reset(grown);
-    const stringprep_rc rc = stringprep(buffer.get(), size, flags, stringprep_nameprep);
-    if (rc != STRINGPREP_TOO_SMALL_BUFFER) return rc;
-    if (!next_size(size)) return STRINGPREP_MALLOC_ERROR;
-  }
-}
-
-// The label after Nameprep, as a zero-terminated sequence.  ASCII labels are used as
-// they stand; others are prepared into `prepared`.
-idna_rc prepare_label(std::span<const std::uint32_t> label, int flags,
-                      MallocPtr<std::uint32_t> &prepared, const std::uint32_t *&working,
-                      std::size_t &working_length) {
-  bool ascii = true;
-  for (const std::uint32_t c : label) ascii = ascii && c <= 0x7F;
-  if (ascii) {
-    // A zero code point ends the label.
-    working = label.data();
-    working_length = 0;
-    while (working_length < label.size() && label[working_length] != 0) ++working_length;
-    return IDNA_SUCCESS;
-  }
-
-  MallocPtr<char> utf8(
-      stringprep_ucs4_to_utf8(label.data(), static_cast<ssize_t>(label.size()), nullptr, nullptr));
-  if (!utf8) return IDNA_MALLOC_ERROR;
-  const std::size_t length = std::strlen(utf8.get());
-  // Room grows from twice the label plus ten bytes, doubling (plus ten) per retry.
-  if (length > (SIZE_MAX - 10) / 2) return IDNA_MALLOC_ERROR;
-  const stringprep_rc rc =
-      nameprep_in_place(utf8, 2 * length + 10, nameprep_flags(flags), [](std::size_t &size) {
-        if (size > (SIZE_MAX - 10) / 2) return false;
-        size = 2 * size + 10;
-        return true;
-      });
-  if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
-  if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
-
-  std::size_t count = 0;
-  prepared.reset(stringprep_utf8_to_ucs4(utf8.get(), -1, &count));
-  if (!prepared) return IDNA_MALLOC_ERROR;
-  working = prepared.get();
-  working_length = count;
+// The STD3 rules, whole label first, then its ends.
+template <typename Char>
+idna_rc check_std3(const Char *label, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (is_std3_non_ldh(static_cast<std::make_unsigned_t<Char>>(label[i])))
+      return IDNA_CONTAINS_NON_LDH;
+  if (length > 0 && (label[0] == '-' || label[length - 1] == '-')) return IDNA_CONTAINS_MINUS;
   return IDNA_SUCCESS;
 }
 
-idna_rc to_ascii(std::span<const std::uint32_t> input, char *out, int flags) {
-  MallocPtr<std::uint32_t> prepared;
-  const std::uint32_t *label = nullptr;
+// Nameprep of a label that is not all ASCII.  It is prepared up to its first zero code
+// point, as the text the UCS-4 to UTF-8 conversion gives of it; that conversion refuses
+// values beyond 31 bits (no memory, as far as the label can tell), and Stringprep refuses
+// its UTF-8 of surrogates and of values beyond U+10FFFF.
+idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &prepared) {
   std::size_t length = 0;
-  if (const idna_rc rc = prepare_label(input, flags, prepared, label, length); rc != IDNA_SUCCESS)
-    return rc;
+  std::uint64_t utf8_bytes = 0;
+  bool outside_unicode = false;
+  for (; length < label.size() && label[length] != 0; ++length) {
+    const std::uint32_t c = label[length];
+    if (c >= 0x80000000) return IDNA_MALLOC_ERROR;
+    utf8_bytes += utf8_form_length(c);
+    outside_unicode = outside_unicode || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+  }
+  if (utf8_bytes > max_utf8_bytes) return IDNA_MALLOC_ERROR;
+  if (outside_unicode) return IDNA_STRINGPREP_ERROR;
 
-  if (flags & IDNA_USE_STD3_ASCII_RULES) {
-    for (std::size_t i = 0; i < length; ++i)
-      if (is_std3_non_ldh(label[i])) return IDNA_CONTAINS_NON_LDH;
-    if (length > 0 && (label[0] == 0x2D || label[length - 1] == 0x2D)) return IDNA_CONTAINS_MINUS;
+  const stringprep_rc rc = prepare_code_points(label.first(length), nameprep_flags(flags),
+                                               stringprep_nameprep, prepared);
+  if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
+  if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+  // Stringprep hands its result over as UTF-8, within the same limit.
+  if (prepared.size() > max_utf8_bytes / 4) {
+    std::uint64_t prepared_bytes = 0;
+    for (const std::uint32_t c : prepared) prepared_bytes += utf8_length_of(c);
+    if (prepared_bytes > max_utf8_bytes) return IDNA_STRINGPREP_ERROR;
+  }
+  return IDNA_SUCCESS;
+}
+
+// ASCII letters compared without regard to case, other bytes exactly.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags) noexcept {
+  bool ascii = true;
+  for (const std::uint32_t c : input) ascii = ascii && c <= 0x7F;
+  CodePointBuffer prepared;
+  const std::uint32_t *label = input.data();
+  std::size_t length = 0;
+  if (ascii) {
+    // A zero code point ends the label.
+    while (length < input.size() && label[length] != 0) ++length;
+  } else {
+    if (const idna_rc rc = nameprep(input, flags, prepared); rc != IDNA_SUCCESS) return rc;
+    label = prepared.data();
+    length = prepared.size();
   }
 
-  bool ascii = true;
+  if (flags & IDNA_USE_STD3_ASCII_RULES) {
+    if (const idna_rc rc = check_std3(label, length); rc != IDNA_SUCCESS) return rc;
+  }
+
+  bool prepared_ascii = true;
   for (std::size_t i = 0; i < length; ++i) {
-    ascii = ascii && label[i] <= 0x7F;
+    prepared_ascii = prepared_ascii && label[i] <= 0x7F;
     if (i <= max_label_length) out[i] = static_cast<char>(label[i] & 0xFF);
   }
   if (length > max_label_length) return IDNA_INVALID_LENGTH;
   out[length] = 0;
 
-  if (!ascii) {
+  if (!prepared_ascii) {
     // An ACE prefix already in place would make the label decode as something else.
     if (length >= ace_prefix_length && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
         label[3] == '-')
@@ -124,46 +133,39 @@ idna_rc to_ascii(std::span<const std::uint32_t> input, char *out, int flags) {
   return out[0] == 0 ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
 }
 
-// ToUnicode of a label given as UTF-8 in a malloc'ed block, which it takes over.
-idna_rc to_unicode(MallocPtr<char> label, std::uint32_t *out, std::size_t *outlen, int flags) {
-  const std::size_t size = std::strlen(label.get()) + 1;
-
-  bool ascii = true;
-  for (const char *p = label.get(); *p != 0; ++p)
-    ascii = ascii && static_cast<unsigned char>(*p) < 0x80;
-  if (!ascii) {
-    // Room grows from the exact size by a tenth plus one, the increment doubling.
-    std::size_t step = size / 10 + 1;
+idna_rc label_to_unicode(std::string_view label, std::uint32_t *out, std::size_t *outlen,
+                         int flags) noexcept {
+  ByteBuffer buffer;
+  std::string_view prepared = label;
+  if (std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; })) {
     const stringprep_rc rc =
-        nameprep_in_place(label, size, nameprep_flags(flags), [&step](std::size_t &attempt) {
-          if (attempt > SIZE_MAX - step || step > SIZE_MAX / 2) return false;
-          attempt += step;
-          step *= 2;
-          return true;
-        });
+        prepare_utf8(label, nameprep_flags(flags), stringprep_nameprep, buffer);
     if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
     if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+    prepared = {buffer.data(), buffer.size()};
   }
 
-  if (ascii_strncasecmp(label.get(), ace_prefix, ace_prefix_length) != 0) return IDNA_NO_ACE_PREFIX;
-  const char *encoded = label.get() + ace_prefix_length;
+  if (prepared.size() < ace_prefix_length ||
+      !equal_ignoring_ascii_case(prepared.substr(0, ace_prefix_length), ace_prefix))
+    return IDNA_NO_ACE_PREFIX;
+  const std::string_view encoded = prepared.substr(ace_prefix_length);
 
   // One code point of the output is kept for the terminator; without it nothing fits.
   if (*outlen == 0) return IDNA_PUNYCODE_ERROR;
   std::size_t decoded = *outlen - 1;
-  if (punycode_decode(std::strlen(encoded), encoded, &decoded, out, nullptr) != PUNYCODE_SUCCESS)
+  if (punycode_decode(encoded.size(), encoded.data(), &decoded, out, nullptr) != PUNYCODE_SUCCESS)
     return IDNA_PUNYCODE_ERROR;
   out[decoded] = 0;
-  *outlen = decoded;
 
   // The label must come back unchanged through ToASCII, ignoring ASCII case.
   char round_trip[max_label_length + 1];
-  if (const idna_rc rc = to_ascii({out, decoded}, round_trip, flags); rc != IDNA_SUCCESS) return rc;
-  if (ascii_strcasecmp(round_trip, label.get()) != 0) return IDNA_ROUNDTRIP_VERIFY_ERROR;
+  if (const idna_rc rc = label_to_ascii({out, decoded}, round_trip, flags); rc != IDNA_SUCCESS)
+    return rc;
+  if (!equal_ignoring_ascii_case(round_trip, prepared)) return IDNA_ROUNDTRIP_VERIFY_ERROR;
+  *outlen = decoded;
   return IDNA_SUCCESS;
 }
 
-}  // namespace
 }  // namespace xnprep
 
 using namespace xnprep;
@@ -171,17 +173,32 @@ using namespace xnprep;
 extern "C" {
 
 idna_rc idna_to_ascii_4i(const std::uint32_t *in, size_t inlen, char *out, int flags) {
-  return to_ascii({in, inlen}, out, flags);
+  return label_to_ascii({in, inlen}, out, flags);
 }
 
 idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t *out,
                             size_t *outlen, int flags) {
-  const std::size_t capacity = *outlen;
-  MallocPtr<char> utf8(stringprep_ucs4_to_utf8(in, static_cast<ssize_t>(inlen), nullptr, nullptr));
-  const idna_rc rc = utf8 ? to_unicode(std::move(utf8), out, outlen, flags) : IDNA_MALLOC_ERROR;
+  // The label as UTF-8, up to its first zero, in the six-byte form that the library's
+  // conversion writes; values beyond 31 bits and overlong text leave no text at all.
+  ByteBuffer utf8;
+  idna_rc rc = IDNA_SUCCESS;
+  std::uint64_t bytes = 0;
+  std::size_t length = 0;
+  for (; length < inlen && in[length] != 0; ++length) {
+    if (in[length] >= 0x80000000) rc = IDNA_MALLOC_ERROR;
+    bytes += utf8_form_length(in[length]);
+  }
+  if (rc == IDNA_SUCCESS &&
+      (bytes > max_utf8_bytes || !utf8.resize(static_cast<std::size_t>(bytes))))
+    rc = IDNA_MALLOC_ERROR;
+  if (rc == IDNA_SUCCESS) {
+    char *p = utf8.data();
+    for (std::size_t i = 0; i < length; ++i) p += stringprep_unichar_to_utf8(in[i], p);
+    rc = label_to_unicode({utf8.data(), utf8.size()}, out, outlen, flags);
+  }
   if (rc != IDNA_SUCCESS) {
     // A label that cannot be converted is handed back as it came (RFC 3490 section 4.2).
-    std::memcpy(out, in, sizeof(std::uint32_t) * std::min(inlen, capacity));
+    std::memcpy(out, in, sizeof(std::uint32_t) * std::min(inlen, *outlen));
     *outlen = inlen;
   }
   return rc;

@@ -12,7 +12,9 @@
 
 #include <xnprep/stringprep.h>
 
+#include "code_point_properties.hpp"
 #include "normalization_data.hpp"
+#include "small_buffer.hpp"
 #include "support.hpp"
 #include "utf8.hpp"
 
@@ -42,40 +44,22 @@ constexpr bool has_composition(NormalizationMode mode) {
   return (static_cast<int>(mode) & 1) != 0;
 }
 
-// The longest full decomposition has 18 characters (U+FDFA), so this bounds the count of a
-// decomposed string well before 4 * (count + 1) could overflow.
-constexpr std::size_t max_decomposed = SIZE_MAX / sizeof(std::uint32_t) - 1 - 18;
-
-std::size_t utf8_length_in_characters(const char *text) {
-  std::size_t count = 0;
-  for (; *text != 0; text += utf8_step(text)) ++count;
-  return count;
-}
-
-// Number of characters c decomposes into.
-std::size_t decomposed_length(std::uint32_t c, bool compatibility) {
-  if (is_hangul_syllable(c)) return (c - hangul_first) % trailing_count == 0 ? 2 : 3;
-  const char *decomposition = lookup_decomposition(c, compatibility);
-  return decomposition != nullptr ? utf8_length_in_characters(decomposition) : 1;
-}
-
-// Appends the decomposition of c at out; returns the new end.
-std::uint32_t *append_decomposition(std::uint32_t c, bool compatibility, std::uint32_t *out) {
+// Appends the decomposition of c; false when memory runs out.  Quiet code points (no
+// decomposition, by the code point properties) skip the search of the decomposition table.
+bool append_decomposition(std::uint32_t c, bool compatibility, CodePointBuffer &out) {
+  if ((code_point_properties(c).flags & nfkc_quiet_bit) != 0) return out.push_back(c);
   if (is_hangul_syllable(c)) {
     const std::uint32_t s = c - hangul_first;
-    *out++ = leading_first + s / syllables_per_leading;
-    *out++ = vowel_first + s % syllables_per_leading / trailing_count;
-    if (s % trailing_count != 0) *out++ = trailing_base + s % trailing_count;
-    return out;
+    if (!out.push_back(leading_first + s / syllables_per_leading) ||
+        !out.push_back(vowel_first + s % syllables_per_leading / trailing_count))
+      return false;
+    return s % trailing_count == 0 || out.push_back(trailing_base + s % trailing_count);
   }
   const char *decomposition = lookup_decomposition(c, compatibility);
-  if (decomposition == nullptr) {
-    *out++ = c;
-    return out;
-  }
+  if (decomposition == nullptr) return out.push_back(c);
   for (; *decomposition != 0; decomposition += utf8_step(decomposition))
-    *out++ = stringprep_utf8_to_unichar(decomposition);
-  return out;
+    if (!out.push_back(stringprep_utf8_to_unichar(decomposition))) return false;
+  return true;
 }
 
 // Sorts a run of combining marks by class, stably.  Runs are short in real text; a long
@@ -101,15 +85,17 @@ void sort_marks(std::uint32_t *first, std::uint32_t *last) {
 // the same non-zero class stands between them (a character of class 0 after marks is
 // still offered).  After a composition, the blocking class is taken from the character
 // two places before the removed one, or 0 when the starter is just before it.  Composed
-// characters are dropped by writing the survivors down behind them, in one pass.
+// characters are dropped by writing the survivors down behind them, in one pass.  Quiet
+// characters are the second of no composition, so they are not offered.
 // Returns the new length.
 std::size_t compose(std::uint32_t *elements, std::size_t length) {
   std::size_t kept = 0, last_start = 0;
   int last_class = 0;
   for (std::size_t read = 0; read < length; ++read) {
     const std::uint32_t c = elements[read];
-    const int cc = lookup_combining_class(c);
-    if (kept > 0 && (last_class == 0 || last_class != cc)) {
+    const CodePointProperties &p = code_point_properties(c);
+    const int cc = p.combining_class;
+    if (kept > 0 && (p.flags & nfkc_quiet_bit) == 0 && (last_class == 0 || last_class != cc)) {
       const std::uint32_t composite = compose_pair(elements[last_start], c);
       if (composite != 0) {
         elements[last_start] = composite;
@@ -124,38 +110,38 @@ std::size_t compose(std::uint32_t *elements, std::size_t length) {
   return kept;
 }
 
-// The core: `for_each` calls its argument with each input code point, and is run twice,
-// once to count the decomposed length and once to decompose into the result, which is
-// therefore allocated once at its final size.
+// The core: `for_each` calls its argument with each input code point.  Marks are put in
+// order each time a starter arrives, over the stretch since the previous starter.
 template <typename ForEach>
-std::uint32_t *normalize(const ForEach &for_each, NormalizationMode mode) {
+bool normalize_into(const ForEach &for_each, NormalizationMode mode, CodePointBuffer &out) {
   const bool compatibility = has_compatibility(mode);
-  std::size_t count = 0;
-  bool too_long = false;
+  out.clear();
+  std::size_t last_start = 0;
+  bool fits = true;
   for_each([&](std::uint32_t c) {
-    count += decomposed_length(c, compatibility);
-    if (count > max_decomposed) too_long = true;
-  });
-  if (too_long) return nullptr;
-
-  auto result = static_cast<std::uint32_t *>(std::malloc(sizeof(std::uint32_t) * (count + 1)));
-  if (result == nullptr) return nullptr;
-  // Marks are put in order each time a starter arrives, over the stretch since the
-  // previous starter.
-  std::uint32_t *end = result, *last_start = result;
-  for_each([&](std::uint32_t c) {
-    std::uint32_t *const appended = end;
-    end = append_decomposition(c, compatibility, end);
-    if (lookup_combining_class(*appended) == 0) {
-      canonical_reorder({last_start, end});
+    const std::size_t appended = out.size();
+    fits = fits && append_decomposition(c, compatibility, out);
+    if (fits && lookup_combining_class(out[appended]) == 0) {
+      canonical_reorder({out.data() + last_start, out.end()});
       last_start = appended;
     }
   });
-  if (end != result) canonical_reorder({last_start, end});
-  std::size_t length = static_cast<std::size_t>(end - result);
+  if (!fits) return false;
+  if (!out.empty()) canonical_reorder({out.data() + last_start, out.end()});
+  if (has_composition(mode) && !out.empty()) out.resize(compose(out.data(), out.size()));
+  return true;
+}
 
-  if (has_composition(mode) && length > 0) length = compose(result, length);
-  result[length] = 0;
+// The normalized code points as a new zero-terminated array.
+template <typename ForEach>
+std::uint32_t *normalize(const ForEach &for_each, NormalizationMode mode) {
+  CodePointBuffer normalized;
+  if (!normalize_into(for_each, mode, normalized)) return nullptr;
+  auto result =
+      static_cast<std::uint32_t *>(std::malloc(sizeof(std::uint32_t) * (normalized.size() + 1)));
+  if (result == nullptr) return nullptr;
+  std::memcpy(result, normalized.data(), sizeof(std::uint32_t) * normalized.size());
+  result[normalized.size()] = 0;
   return result;
 }
 
@@ -203,6 +189,14 @@ char *normalize_utf8(const char *str, ssize_t len, NormalizationMode mode) noexc
   return stringprep_ucs4_to_utf8(normalized.get(), -1, nullptr, nullptr);
 }
 
+bool normalize_nfkc(std::span<const std::uint32_t> code_points, CodePointBuffer &out) noexcept {
+  return normalize_into(
+      [=](auto &&visit) {
+        for (const std::uint32_t c : code_points) visit(c);
+      },
+      NormalizationMode::nfkc, out);
+}
+
 std::uint32_t *normalize_ucs4(std::span<const std::uint32_t> code_points,
                               NormalizationMode mode) noexcept {
   return normalize(
@@ -218,10 +212,21 @@ using namespace xnprep;
 
 extern "C" {
 
+// Text that NFKC certainly leaves as it is comes back as a copy.
 char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
   const std::size_t checked = len < 0 ? std::strlen(str) : static_cast<std::size_t>(len);
   if (utf8_find_invalid(str, checked) != nullptr) return nullptr;
-  return normalize_utf8(str, len, NormalizationMode::nfkc);
+  // A zero byte within the length ends the text.
+  const std::size_t length = len < 0 ? checked : strnlen(str, checked);
+  NfkcStability stability;
+  for (const char *p = str; p < str + length && stability.stable(); p += utf8_step(p))
+    stability.add(code_point_properties(stringprep_utf8_to_unichar(p)));
+  if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
+  auto copy = static_cast<char *>(std::malloc(length + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, str, length);
+  copy[length] = 0;
+  return copy;
 }
 
 // The input ends at its first zero code point, as it does in every UCS-4 conversion, and
@@ -229,9 +234,17 @@ char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
 // Surrogates and values above U+10FFFF pass through unchanged.
 uint32_t *stringprep_ucs4_nfkc_normalize(const uint32_t *str, ssize_t len) {
   std::size_t count = 0;
-  for (; (len < 0 || count < static_cast<std::size_t>(len)) && str[count] != 0; ++count)
+  NfkcStability stability;
+  for (; (len < 0 || count < static_cast<std::size_t>(len)) && str[count] != 0; ++count) {
     if (str[count] >= 0x80000000) return nullptr;
-  return normalize_ucs4({str, count}, NormalizationMode::nfkc);
+    stability.add(code_point_properties(str[count]));
+  }
+  if (!stability.stable()) return normalize_ucs4({str, count}, NormalizationMode::nfkc);
+  auto copy = static_cast<uint32_t *>(std::malloc(sizeof(uint32_t) * (count + 1)));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, str, sizeof(uint32_t) * count);
+  copy[count] = 0;
+  return copy;
 }
 
 }  // extern "C"

@@ -3,8 +3,11 @@
 #include <xnprep/punycode.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "punycode_encoder.hpp"
 
 namespace xnprep {
 namespace {
@@ -75,43 +78,69 @@ constexpr char with_case(u32 cp, bool upper) {
   return static_cast<char>(cp);
 }
 
-}  // namespace
-}  // namespace xnprep
+// The state of one encoding: the output written so far and the bias.
+class Encoder {
+ public:
+  Encoder(const unsigned char *case_flags, size_t max_out, char *output)
+      : case_flags_(case_flags), max_out_(max_out), output_(output) {}
 
-using namespace xnprep;
-
-extern "C" {
-
-punycode_status punycode_encode(size_t input_length, const uint32_t input[],
-                                const unsigned char case_flags[], size_t *output_length,
-                                char output[]) {
-  if (input_length > u32_max) return PUNYCODE_OVERFLOW;
-  const size_t max_out = *output_length;
-  size_t out = 0;
-  // The smallest code point not handled yet; each pass below finds the next one.
-  u32 m = u32_max;
-
-  // The basic code points first, in order.  Each keeps room for the delimiter behind it,
-  // so out never exceeds max_out - 1 here and max_out - out cannot wrap.
-  for (size_t j = 0; j < input_length; ++j) {
-    const u32 c = input[j];
-    if (is_basic(c)) {
-      if (max_out - out < 2) return PUNYCODE_BIG_OUTPUT;
-      output[out++] =
-          case_flags != nullptr ? with_case(c, case_flags[j] != 0) : static_cast<char>(c);
-    } else if (is_refused(c)) {
-      return PUNYCODE_BAD_INPUT;
-    } else if (c < m) {
-      m = c;
+  // The basic code points, in order, then the delimiter if there were any; finds the
+  // smallest other code point.  Each basic code point keeps room for the delimiter
+  // behind it, so out never exceeds max_out - 1 here and max_out - out cannot wrap.
+  punycode_status write_basic(const u32 *input, size_t length, u32 &smallest) {
+    smallest = u32_max;
+    for (size_t j = 0; j < length; ++j) {
+      const u32 c = input[j];
+      if (is_basic(c)) {
+        if (max_out_ - out_ < 2) return PUNYCODE_BIG_OUTPUT;
+        output_[out_++] =
+            case_flags_ != nullptr ? with_case(c, case_flags_[j] != 0) : static_cast<char>(c);
+      } else if (is_refused(c)) {
+        return PUNYCODE_BAD_INPUT;
+      } else if (c < smallest) {
+        smallest = c;
+      }
     }
+    basic_count_ = static_cast<u32>(out_);
+    if (basic_count_ > 0) output_[out_++] = delimiter;
+    return PUNYCODE_SUCCESS;
   }
 
-  const u32 basic_count = static_cast<u32>(out);
-  u32 handled = basic_count;
-  if (basic_count > 0) output[out++] = delimiter;
+  u32 basic_count() const { return basic_count_; }
+  size_t written() const { return out_; }
 
+  // Writes delta for the code point at `position` as a generalized variable-length
+  // integer (RFC 3492 section 3.3), `handled` code points being handled before it, and
+  // adapts the bias.
+  punycode_status write_delta(u32 delta, size_t position, u32 handled) {
+    u32 q = delta;
+    for (u32 k = base;; k += base) {
+      if (out_ >= max_out_) return PUNYCODE_BIG_OUTPUT;
+      const u32 t = threshold(k, bias_);
+      if (q < t) break;
+      output_[out_++] = encode_digit(t + (q - t) % (base - t), false);
+      q = (q - t) / (base - t);
+    }
+    output_[out_++] = encode_digit(q, case_flags_ != nullptr && case_flags_[position] != 0);
+    bias_ = adapt(delta, handled + 1, handled == basic_count_);
+    return PUNYCODE_SUCCESS;
+  }
+
+ private:
+  const unsigned char *case_flags_;
+  size_t max_out_;
+  char *output_;
+  size_t out_ = 0;
+  u32 basic_count_ = 0;
+  u32 bias_ = initial_bias;
+};
+
+// The encoding loop of RFC 3492 section 6.3: one pass over the input for each distinct
+// non-basic code point, in ascending order.
+punycode_status encode_by_scanning(const u32 *input, size_t input_length, u32 m, Encoder &encoder) {
   const u32 length = static_cast<u32>(input_length);
-  u32 n = initial_n, delta = 0, bias = initial_bias;
+  u32 handled = encoder.basic_count();
+  u32 n = initial_n, delta = 0;
   while (handled < length) {
     // Fewer than all code points are handled, so m is one of the input's, at least n.
     if (m - n > (u32_max - delta) / (handled + 1)) return PUNYCODE_OVERFLOW;
@@ -126,17 +155,9 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
       } else if (c > n) {
         if (c < next) next = c;
       } else {
-        // delta as a generalized variable-length integer, RFC 3492 section 3.3.
-        u32 q = delta;
-        for (u32 k = base;; k += base) {
-          if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
-          const u32 t = threshold(k, bias);
-          if (q < t) break;
-          output[out++] = encode_digit(t + (q - t) % (base - t), false);
-          q = (q - t) / (base - t);
-        }
-        output[out++] = encode_digit(q, case_flags != nullptr && case_flags[j] != 0);
-        bias = adapt(delta, handled + 1, handled == basic_count);
+        if (const punycode_status status = encoder.write_delta(delta, j, handled);
+            status != PUNYCODE_SUCCESS)
+          return status;
         delta = 0;
         ++handled;
       }
@@ -145,9 +166,99 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
     ++n;
     m = next;
   }
-
-  *output_length = out;
   return PUNYCODE_SUCCESS;
+}
+
+constexpr size_t max_short_input = 64;
+
+// Positions 0 to p - 1 of a short input, as bits.
+constexpr std::uint64_t positions_below(size_t p) {
+  return p >= max_short_input ? ~std::uint64_t{0} : (std::uint64_t{1} << p) - 1;
+}
+
+// The same loop for inputs of at most 64 code points, without a pass per code point: the
+// non-basic code points are taken in ascending order (by position among equals), and the
+// code points below the current one that a pass would count are counted in a bit set of
+// their positions.  With so few code points of at most U+10FFFF, delta stays far below
+// 2^32, so no overflow test can fail.
+punycode_status encode_short(const u32 *input, size_t input_length, Encoder &encoder) {
+  struct Occurrence {
+    u32 code_point;
+    u32 position;
+  };
+  Occurrence order[max_short_input];
+  size_t count = 0;
+  std::uint64_t below = 0;  // positions of the code points below n
+  for (size_t j = 0; j < input_length; ++j) {
+    if (is_basic(input[j])) {
+      below |= std::uint64_t{1} << j;
+      continue;
+    }
+    size_t i = count++;
+    for (; i > 0 && order[i - 1].code_point > input[j]; --i) order[i] = order[i - 1];
+    order[i] = {input[j], static_cast<u32>(j)};
+  }
+
+  u32 handled = encoder.basic_count();
+  u32 n = initial_n, delta = 0;
+  for (size_t i = 0; i < count;) {
+    const u32 m = order[i].code_point;
+    delta += (m - n) * (handled + 1);
+    n = m;
+    size_t scanned = 0;  // the positions before this one are counted
+    std::uint64_t these = 0;
+    for (; i < count && order[i].code_point == m; ++i) {
+      const size_t position = order[i].position;
+      delta += static_cast<u32>(
+          std::popcount(below & positions_below(position) & ~positions_below(scanned)));
+      if (const punycode_status status = encoder.write_delta(delta, position, handled);
+          status != PUNYCODE_SUCCESS)
+        return status;
+      delta = 0;
+      ++handled;
+      scanned = position + 1;
+      these |= std::uint64_t{1} << position;
+    }
+    delta += static_cast<u32>(std::popcount(below & ~positions_below(scanned)));
+    below |= these;
+    ++delta;
+    ++n;
+  }
+  return PUNYCODE_SUCCESS;
+}
+
+}  // namespace
+
+punycode_status punycode_encode_by_scanning(size_t input_length, const uint32_t input[],
+                                            const unsigned char case_flags[], size_t *output_length,
+                                            char output[]) {
+  if (input_length > u32_max) return PUNYCODE_OVERFLOW;
+  Encoder encoder(case_flags, *output_length, output);
+  u32 smallest;
+  punycode_status status = encoder.write_basic(input, input_length, smallest);
+  if (status == PUNYCODE_SUCCESS)
+    status = encode_by_scanning(input, input_length, smallest, encoder);
+  if (status == PUNYCODE_SUCCESS) *output_length = encoder.written();
+  return status;
+}
+
+}  // namespace xnprep
+
+using namespace xnprep;
+
+extern "C" {
+
+punycode_status punycode_encode(size_t input_length, const uint32_t input[],
+                                const unsigned char case_flags[], size_t *output_length,
+                                char output[]) {
+  if (input_length > max_short_input)
+    return punycode_encode_by_scanning(input_length, input, case_flags, output_length, output);
+  Encoder encoder(case_flags, *output_length, output);
+  u32 smallest;
+  punycode_status status = encoder.write_basic(input, input_length, smallest);
+  if (status == PUNYCODE_SUCCESS) status = encode_short(input, input_length, encoder);
+  if (status == PUNYCODE_SUCCESS) *output_length = encoder.written();
+  return status;
 }
 
 punycode_status punycode_decode(size_t input_length, const char input[], size_t *output_length,

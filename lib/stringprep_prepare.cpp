@@ -22,31 +22,19 @@ bool masked_out(std::uint32_t mask, int flags) {
 }
 
 // What one pass over a string learns: the tables that hold any of its code points, and
-// whether NFKC certainly leaves it as it is.  That is so when each code point is quiet
-// or self-composed, and the marks (quiet code points of non-zero class) follow a quiet
-// code point in ascending class order, so that canonical reordering moves nothing.
+// whether NFKC certainly leaves it as it is.
 class Survey {
  public:
   void add(const CodePointProperties &p) noexcept {
     hits_ |= p.flags;
-    if ((p.flags & nfkc_quiet_bit) != 0) {
-      if (p.combining_class != 0 && p.combining_class < lowest_next_mark_) nfkc_stable_ = false;
-      lowest_next_mark_ = p.combining_class;
-    } else if ((p.flags & nfkc_self_composed_bit) != 0) {
-      lowest_next_mark_ = no_mark;  // its decomposition may end in marks
-    } else {
-      nfkc_stable_ = false;
-    }
+    nfkc_.add(p);
   }
-
   std::uint32_t hits() const noexcept { return hits_; }
-  bool nfkc_stable() const noexcept { return nfkc_stable_; }
+  bool nfkc_stable() const noexcept { return nfkc_.stable(); }
 
  private:
-  static constexpr int no_mark = 256;
   std::uint32_t hits_ = 0;
-  int lowest_next_mark_ = 0;
-  bool nfkc_stable_ = true;
+  NfkcStability nfkc_;
 };
 
 class PlanRun {
@@ -78,15 +66,12 @@ class PlanRun {
     }
 
     if (nfkc && !survey_.nfkc_stable()) {
-      const MallocPtr<std::uint32_t> normalized(
-          normalize_ucs4({out_.data(), out_.size()}, NormalizationMode::nfkc));
-      if (!normalized) return STRINGPREP_NFKC_FAILED;
+      CodePointBuffer normalized;
+      if (!normalize_nfkc({out_.data(), out_.size()}, normalized)) return STRINGPREP_NFKC_FAILED;
       out_.clear();
+      if (!out_.append(normalized.data(), normalized.size())) return STRINGPREP_MALLOC_ERROR;
       survey_ = Survey();
-      for (const std::uint32_t *c = normalized.get(); *c != 0; ++c) {
-        if (!out_.push_back(*c)) return STRINGPREP_MALLOC_ERROR;
-        survey_.add(code_point_properties(*c));
-      }
+      for (const std::uint32_t c : out_) survey_.add(code_point_properties(c));
     }
     return check();
   }

@@ -14,10 +14,6 @@ namespace xnprep {
 
 namespace {
 
-constexpr std::size_t encoded_length(std::uint32_t c) {
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : c < 0x4000000 ? 5 : 6;
-}
-
 // Decodes the sequence at p, which is known to be complete.
 std::uint32_t decode_known(const unsigned char *p) {
   const unsigned char b = p[0];
@@ -81,7 +77,7 @@ std::uint32_t stringprep_utf8_to_unichar(const char *p) {
 }
 
 int stringprep_unichar_to_utf8(std::uint32_t c, char *outbuf) {
-  const std::size_t length = encoded_length(c);
+  const std::size_t length = utf8_form_length(c);
   if (outbuf != nullptr) {
     static constexpr unsigned char marker[7] = {0, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
     for (std::size_t i = length - 1; i > 0; --i) {
@@ -122,7 +118,7 @@ char *stringprep_ucs4_to_utf8(const std::uint32_t *str, ssize_t len, size_t *ite
       if (items_read != nullptr) *items_read = count;
       return nullptr;
     }
-    total += encoded_length(str[count]);
+    total += utf8_form_length(str[count]);
     // Longer text than a signed 32-bit total can count is refused rather than wrapped.
     if (total > max_utf8_bytes) {
       errno = EOVERFLOW;

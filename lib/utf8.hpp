@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace xnprep {
 
@@ -23,6 +24,11 @@ inline constexpr std::array<unsigned char, 256> utf8_sequence_length = [] {
   }
   return table;
 }();
+
+// Bytes of the six-byte form of UTF-8 for any 32-bit value (six from 0x4000000 up).
+constexpr std::size_t utf8_form_length(std::uint32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : c < 0x4000000 ? 5 : 6;
+}
 
 inline std::size_t utf8_step(const char *p) {
   return utf8_sequence_length[static_cast<unsigned char>(*p)];

@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <xnprep/stringprep.h>
 
 #include "nfkc.hpp"
 #include "normalization_data.hpp"
+#include "random_text.hpp"
 
 namespace {
 
@@ -149,6 +151,34 @@ TEST(NormalizeEquivalence, SortsLongRunsOfMarksLikeTheExchanges) {
     input.push_back(0x0041);
     ASSERT_EQ(library_normalize(input, xnprep::NormalizationMode::nfkc),
               transcribed_normalize(input, true, true));
+  }
+}
+
+// The public entry points hand back text that NFKC leaves as it is without normalizing it;
+// they must still agree with the algorithm on random text of every kind.
+TEST(NormalizeEquivalence, PublicEntryPointsMatchTheTranscribedAlgorithm) {
+  xnprep_test::RandomText random(3454);
+  std::uniform_int_distribution<std::size_t> pick_family(0, std::size(families) - 1);
+  for (int round = 0; round < 30000; ++round) {
+    Ucs4 input = random.code_points(12);
+    if (round % 2 == 1) {
+      // Stable text with a character of the interacting families here and there.
+      const auto &family = families[pick_family(random.engine())];
+      for (uint32_t &c : input)
+        if (random.below(4) == 0) c = family[random.below(family.size())];
+    }
+    const Ucs4 expected = transcribed_normalize(input, true, true);
+    uint32_t *ucs4 =
+        stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
+    ASSERT_NE(ucs4, nullptr);
+    Ucs4 result;
+    for (const uint32_t *p = ucs4; *p != 0; ++p) result.push_back(*p);
+    std::free(ucs4);
+    ASSERT_EQ(result, expected) << "round " << round;
+    char *utf8 = stringprep_utf8_nfkc_normalize(xnprep_test::utf8_of(input).c_str(), -1);
+    ASSERT_NE(utf8, nullptr);
+    ASSERT_EQ(std::string(utf8), xnprep_test::utf8_of(expected)) << "round " << round;
+    std::free(utf8);
   }
 }
 

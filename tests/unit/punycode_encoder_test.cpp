@@ -1,0 +1,82 @@
+// The encoder's path for short inputs against the general loop, on random inputs of up
+// to 64 code points with and without case flags, in outputs of every size.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <xnprep/punycode.h>
+
+#include "punycode_encoder.hpp"
+
+namespace {
+
+struct Encoded {
+  punycode_status status;
+  std::string output;  // what was written, on success
+  bool operator==(const Encoded &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const Encoded &e) {
+  return os << "status " << e.status << " \"" << e.output << "\"";
+}
+
+template <typename Encode>
+Encoded encode(Encode encode_function, const std::vector<std::uint32_t> &input,
+               const std::vector<unsigned char> *flags, std::size_t capacity) {
+  std::string output(capacity, '\x7F');
+  std::size_t length = capacity;
+  const punycode_status status = encode_function(
+      input.size(), input.data(), flags ? flags->data() : nullptr, &length, output.data());
+  if (status != PUNYCODE_SUCCESS) {
+    EXPECT_EQ(length, capacity);
+    return {status, ""};
+  }
+  return {status, output.substr(0, length)};
+}
+
+TEST(PunycodeEncoder, ShortInputsAsTheGeneralLoop) {
+  std::mt19937 random(3492);
+  const auto below = [&](std::uint32_t n) {
+    return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+  };
+  const std::uint32_t rare[] = {0xD800,   0xDBFF,   0xDC00,     0xDFFF,
+                                0x10FFFF, 0x110000, 0xFFFFFFFF, 0x80};
+  for (int i = 0; i < 20000; ++i) {
+    // A few distinct values, repeated, so that equal code points meet.
+    std::vector<std::uint32_t> alphabet(1 + below(8));
+    for (std::uint32_t &c : alphabet) {
+      switch (below(5)) {
+        case 0:
+          c = below(0x80);
+          break;
+        case 1:
+          c = 0x80 + below(0x200);
+          break;
+        case 2:
+          c = 0x4E00 + below(0x100);
+          break;
+        case 3:
+          c = 0x10000 + below(0x100000);
+          break;
+        default:
+          c = below(10) == 0 ? rare[below(std::size(rare))] : 0xE0 + below(0x20);
+      }
+    }
+    std::vector<std::uint32_t> input(below(65));
+    for (std::uint32_t &c : input) c = alphabet[below(static_cast<std::uint32_t>(alphabet.size()))];
+    std::vector<unsigned char> flags(input.size());
+    for (unsigned char &f : flags) f = static_cast<unsigned char>(below(2));
+    const std::size_t capacity = below(4) == 0 ? below(300) : 300;
+    for (const std::vector<unsigned char> *case_flags :
+         {static_cast<std::vector<unsigned char> *>(nullptr), &flags}) {
+      ASSERT_EQ(encode(punycode_encode, input, case_flags, capacity),
+                encode(xnprep::punycode_encode_by_scanning, input, case_flags, capacity))
+          << "case " << i << " length " << input.size() << " capacity " << capacity;
+    }
+  }
+}
+
+}  // namespace
