@@ -3,11 +3,12 @@
 #include <xnprep/punycode.h>
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "punycode_encoder.hpp"
+#include "small_division.hpp"
 
 namespace xnprep {
 namespace {
@@ -35,28 +36,36 @@ constexpr bool is_upper(unsigned char c) {
 
 // Bias adaptation, RFC 3492 section 6.1.  numpoints is wide because the decoder's count
 // of code points plus one may not fit 32 bits.
+// The last term of the adaptation, (base - tmin + 1) * delta / (delta + skew), for every
+// delta the loop before it leaves.
+constexpr auto adaptation_tail = [] {
+  std::array<std::uint8_t, ((base - tmin) * tmax) / 2 + 1> tail{};
+  for (u32 delta = 0; delta < tail.size(); ++delta)
+    tail[delta] = static_cast<std::uint8_t>((base - tmin + 1) * delta / (delta + skew));
+  return tail;
+}();
+
 constexpr u32 adapt(u32 delta, std::uint64_t numpoints, bool first) {
   delta = first ? delta / damp : delta / 2;
-  delta += static_cast<u32>(delta / numpoints);
+  delta += divide_small(delta, numpoints);
   u32 k = 0;
   while (delta > ((base - tmin) * tmax) / 2) {
     delta /= base - tmin;
     k += base;
   }
-  return k + (base - tmin + 1) * delta / (delta + skew);
+  return k + adaptation_tail[delta];
 }
 
+// k - bias within tmin..tmax; computed without branches, which would follow the data.
 constexpr u32 threshold(u32 k, u32 bias) {
-  if (k <= bias) return tmin;
-  if (k >= bias + tmax) return tmax;
-  return k - bias;
+  return static_cast<u32>(std::clamp<std::int64_t>(std::int64_t{k} - bias, tmin, tmax));
 }
 
 // Digit values 0..25 are letters (upper case on request), 26..35 the decimal digits,
-// which have no case and are written alike either way.
+// which have no case and are written alike either way.  Without branches, as above.
 constexpr char encode_digit(u32 d, bool upper) {
-  if (d < 26) return static_cast<char>((upper ? 'A' : 'a') + d);
-  return static_cast<char>('0' + (d - 26));
+  const u32 letter = d < 26;
+  return static_cast<char>(d + 22 + 75 * letter - 32 * (letter & static_cast<u32>(upper)));
 }
 
 // The inverse, and wider: the bytes 0x16 to 0x2F (controls, blank, "!" to "/") are read
@@ -78,152 +87,145 @@ constexpr char with_case(u32 cp, bool upper) {
   return static_cast<char>(cp);
 }
 
-// The state of one encoding: the output written so far and the bias.
-class Encoder {
- public:
-  Encoder(const unsigned char *case_flags, size_t max_out, char *output)
-      : case_flags_(case_flags), max_out_(max_out), output_(output) {}
-
-  // The basic code points, in order, then the delimiter if there were any; finds the
-  // smallest other code point.  Each basic code point keeps room for the delimiter
-  // behind it, so out never exceeds max_out - 1 here and max_out - out cannot wrap.
-  punycode_status write_basic(const u32 *input, size_t length, u32 &smallest) {
-    smallest = u32_max;
-    for (size_t j = 0; j < length; ++j) {
-      const u32 c = input[j];
-      if (is_basic(c)) {
-        if (max_out_ - out_ < 2) return PUNYCODE_BIG_OUTPUT;
-        output_[out_++] =
-            case_flags_ != nullptr ? with_case(c, case_flags_[j] != 0) : static_cast<char>(c);
-      } else if (is_refused(c)) {
-        return PUNYCODE_BAD_INPUT;
-      } else if (c < smallest) {
-        smallest = c;
-      }
-    }
-    basic_count_ = static_cast<u32>(out_);
-    if (basic_count_ > 0) output_[out_++] = delimiter;
-    return PUNYCODE_SUCCESS;
-  }
-
-  u32 basic_count() const { return basic_count_; }
-  size_t written() const { return out_; }
-
-  // Writes delta for the code point at `position` as a generalized variable-length
-  // integer (RFC 3492 section 3.3), `handled` code points being handled before it, and
-  // adapts the bias.
-  punycode_status write_delta(u32 delta, size_t position, u32 handled) {
-    u32 q = delta;
-    for (u32 k = base;; k += base) {
-      if (out_ >= max_out_) return PUNYCODE_BIG_OUTPUT;
-      const u32 t = threshold(k, bias_);
-      if (q < t) break;
-      output_[out_++] = encode_digit(t + (q - t) % (base - t), false);
-      q = (q - t) / (base - t);
-    }
-    output_[out_++] = encode_digit(q, case_flags_ != nullptr && case_flags_[position] != 0);
-    bias_ = adapt(delta, handled + 1, handled == basic_count_);
-    return PUNYCODE_SUCCESS;
-  }
-
- private:
-  const unsigned char *case_flags_;
-  size_t max_out_;
-  char *output_;
-  size_t out_ = 0;
-  u32 basic_count_ = 0;
-  u32 bias_ = initial_bias;
-};
-
-// The encoding loop of RFC 3492 section 6.3: one pass over the input for each distinct
-// non-basic code point, in ascending order.
-punycode_status encode_by_scanning(const u32 *input, size_t input_length, u32 m, Encoder &encoder) {
-  const u32 length = static_cast<u32>(input_length);
-  u32 handled = encoder.basic_count();
-  u32 n = initial_n, delta = 0;
-  while (handled < length) {
-    // Fewer than all code points are handled, so m is one of the input's, at least n.
-    if (m - n > (u32_max - delta) / (handled + 1)) return PUNYCODE_OVERFLOW;
-    delta += (m - n) * (handled + 1);
-    n = m;
-
-    u32 next = u32_max;
-    for (size_t j = 0; j < input_length; ++j) {
-      const u32 c = input[j];
-      if (c < n) {
-        if (++delta == 0) return PUNYCODE_OVERFLOW;
-      } else if (c > n) {
-        if (c < next) next = c;
-      } else {
-        if (const punycode_status status = encoder.write_delta(delta, j, handled);
-            status != PUNYCODE_SUCCESS)
-          return status;
-        delta = 0;
-        ++handled;
-      }
-    }
-    ++delta;
-    ++n;
-    m = next;
-  }
-  return PUNYCODE_SUCCESS;
-}
-
 constexpr size_t max_short_input = 64;
+
+// Number of positions in a set, without the library call that std::popcount becomes on
+// processors not known to count bits.
+constexpr u32 count_positions(std::uint64_t set) {
+  set -= (set >> 1) & 0x5555555555555555;
+  set = (set & 0x3333333333333333) + ((set >> 2) & 0x3333333333333333);
+  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<u32>((set * 0x0101010101010101) >> 56);
+}
 
 // Positions 0 to p - 1 of a short input, as bits.
 constexpr std::uint64_t positions_below(size_t p) {
   return p >= max_short_input ? ~std::uint64_t{0} : (std::uint64_t{1} << p) - 1;
 }
 
-// The same loop for inputs of at most 64 code points, without a pass per code point: the
-// non-basic code points are taken in ascending order (by position among equals), and the
-// code points below the current one that a pass would count are counted in a bit set of
-// their positions.  With so few code points of at most U+10FFFF, delta stays far below
-// 2^32, so no overflow test can fail.
-punycode_status encode_short(const u32 *input, size_t input_length, Encoder &encoder) {
-  struct Occurrence {
-    u32 code_point;
-    u32 position;
-  };
-  Occurrence order[max_short_input];
-  size_t count = 0;
-  std::uint64_t below = 0;  // positions of the code points below n
+enum class EncodingLoop {
+  // RFC 3492 section 6.3 as written: one pass over the input for each distinct non-basic
+  // code point, in ascending order.
+  scanning,
+  // The same for inputs of at most 64 code points, without a pass per code point: the
+  // non-basic code points are taken in ascending order (by position among equals), and
+  // the code points below the current one, which a pass would count, are counted in a bit
+  // set of their positions.  With so few code points of at most U+10FFFF, delta stays far
+  // below 2^32, so no overflow test could fail.
+  in_order,
+};
+
+template <EncodingLoop loop>
+punycode_status encode(size_t input_length, const u32 input[], const unsigned char case_flags[],
+                       size_t *output_length, char output[]) {
+  if (input_length > u32_max) return PUNYCODE_OVERFLOW;
+  const size_t max_out = *output_length;
+  size_t out = 0;
+  u32 m = u32_max;  // the smallest code point not handled yet
+
+  // The basic code points first, in order.  Each keeps room for the delimiter behind it,
+  // so out never exceeds max_out - 1 here and max_out - out cannot wrap.
   for (size_t j = 0; j < input_length; ++j) {
-    if (is_basic(input[j])) {
-      below |= std::uint64_t{1} << j;
-      continue;
+    const u32 c = input[j];
+    if (is_basic(c)) {
+      if (max_out - out < 2) return PUNYCODE_BIG_OUTPUT;
+      output[out++] =
+          case_flags != nullptr ? with_case(c, case_flags[j] != 0) : static_cast<char>(c);
+    } else if (is_refused(c)) {
+      return PUNYCODE_BAD_INPUT;
+    } else if (c < m) {
+      m = c;
     }
-    size_t i = count++;
-    for (; i > 0 && order[i - 1].code_point > input[j]; --i) order[i] = order[i - 1];
-    order[i] = {input[j], static_cast<u32>(j)};
+  }
+  const u32 basic_count = static_cast<u32>(out);
+  u32 handled = basic_count;
+  if (basic_count > 0) output[out++] = delimiter;
+
+  u32 bias = initial_bias;
+  // delta for the code point at `position` as a generalized variable-length integer,
+  // RFC 3492 section 3.3; then the bias adapts.  False when the output is full.
+  const auto write_delta = [&](u32 delta, size_t position) {
+    u32 q = delta;
+    for (u32 k = base;; k += base) {
+      if (out >= max_out) return false;
+      const u32 t = threshold(k, bias);
+      if (q < t) break;
+      const u32 quotient = divide_small(q - t, base - t);
+      output[out++] = encode_digit(t + (q - t - quotient * (base - t)), false);
+      q = quotient;
+    }
+    output[out++] = encode_digit(q, case_flags != nullptr && case_flags[position] != 0);
+    bias = adapt(delta, handled + 1, handled == basic_count);
+    ++handled;
+    return true;
+  };
+
+  u32 n = initial_n, delta = 0;
+  if constexpr (loop == EncodingLoop::scanning) {
+    const u32 length = static_cast<u32>(input_length);
+    while (handled < length) {
+      // Fewer than all code points are handled, so m is one of the input's, at least n.
+      if (m - n > (u32_max - delta) / (handled + 1)) return PUNYCODE_OVERFLOW;
+      delta += (m - n) * (handled + 1);
+      n = m;
+      u32 next = u32_max;
+      for (size_t j = 0; j < input_length; ++j) {
+        const u32 c = input[j];
+        if (c < n) {
+          if (++delta == 0) return PUNYCODE_OVERFLOW;
+        } else if (c > n) {
+          if (c < next) next = c;
+        } else {
+          if (!write_delta(delta, j)) return PUNYCODE_BIG_OUTPUT;
+          delta = 0;
+        }
+      }
+      ++delta;
+      ++n;
+      m = next;
+    }
+  } else {
+    // The non-basic code points as keys of code point and position, which order them by
+    // code point, then position (code points have 21 bits, positions 6).
+    u32 found[max_short_input], order[max_short_input];
+    size_t count = 0;
+    std::uint64_t below = 0;  // positions of the code points below n
+    for (size_t j = 0; j < input_length; ++j) {
+      if (is_basic(input[j])) {
+        below |= std::uint64_t{1} << j;
+      } else {
+        found[count++] = input[j] << 6 | static_cast<u32>(j);
+      }
+    }
+    // Each key's place is the number of smaller keys, counted without branches, which
+    // would follow the data.
+    for (size_t a = 0; a < count; ++a) {
+      size_t place = 0;
+      for (size_t b = 0; b < count; ++b) place += found[b] < found[a];
+      order[place] = found[a];
+    }
+    for (size_t i = 0; i < count;) {
+      const u32 code_point = order[i] >> 6;
+      delta += (code_point - n) * (handled + 1);
+      n = code_point;
+      size_t scanned = 0;  // the positions before it are counted
+      std::uint64_t these = 0;
+      for (; i < count && order[i] >> 6 == code_point; ++i) {
+        const size_t position = order[i] & 63;
+        delta += count_positions(below & positions_below(position) & ~positions_below(scanned));
+        if (!write_delta(delta, position)) return PUNYCODE_BIG_OUTPUT;
+        delta = 0;
+        scanned = position + 1;
+        these |= std::uint64_t{1} << position;
+      }
+      delta += count_positions(below & ~positions_below(scanned));
+      below |= these;
+      ++delta;
+      ++n;
+    }
   }
 
-  u32 handled = encoder.basic_count();
-  u32 n = initial_n, delta = 0;
-  for (size_t i = 0; i < count;) {
-    const u32 m = order[i].code_point;
-    delta += (m - n) * (handled + 1);
-    n = m;
-    size_t scanned = 0;  // the positions before this one are counted
-    std::uint64_t these = 0;
-    for (; i < count && order[i].code_point == m; ++i) {
-      const size_t position = order[i].position;
-      delta += static_cast<u32>(
-          std::popcount(below & positions_below(position) & ~positions_below(scanned)));
-      if (const punycode_status status = encoder.write_delta(delta, position, handled);
-          status != PUNYCODE_SUCCESS)
-        return status;
-      delta = 0;
-      ++handled;
-      scanned = position + 1;
-      these |= std::uint64_t{1} << position;
-    }
-    delta += static_cast<u32>(std::popcount(below & ~positions_below(scanned)));
-    below |= these;
-    ++delta;
-    ++n;
-  }
+  *output_length = out;
   return PUNYCODE_SUCCESS;
 }
 
@@ -232,14 +234,7 @@ punycode_status encode_short(const u32 *input, size_t input_length, Encoder &enc
 punycode_status punycode_encode_by_scanning(size_t input_length, const uint32_t input[],
                                             const unsigned char case_flags[], size_t *output_length,
                                             char output[]) {
-  if (input_length > u32_max) return PUNYCODE_OVERFLOW;
-  Encoder encoder(case_flags, *output_length, output);
-  u32 smallest;
-  punycode_status status = encoder.write_basic(input, input_length, smallest);
-  if (status == PUNYCODE_SUCCESS)
-    status = encode_by_scanning(input, input_length, smallest, encoder);
-  if (status == PUNYCODE_SUCCESS) *output_length = encoder.written();
-  return status;
+  return encode<EncodingLoop::scanning>(input_length, input, case_flags, output_length, output);
 }
 
 }  // namespace xnprep
@@ -253,12 +248,7 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
                                 char output[]) {
   if (input_length > max_short_input)
     return punycode_encode_by_scanning(input_length, input, case_flags, output_length, output);
-  Encoder encoder(case_flags, *output_length, output);
-  u32 smallest;
-  punycode_status status = encoder.write_basic(input, input_length, smallest);
-  if (status == PUNYCODE_SUCCESS) status = encode_short(input, input_length, encoder);
-  if (status == PUNYCODE_SUCCESS) *output_length = encoder.written();
-  return status;
+  return encode<EncodingLoop::in_order>(input_length, input, case_flags, output_length, output);
 }
 
 punycode_status punycode_decode(size_t input_length, const char input[], size_t *output_length,
@@ -293,21 +283,22 @@ punycode_status punycode_decode(size_t input_length, const char input[], size_t 
       if (in >= input_length) return PUNYCODE_BAD_INPUT;
       const u32 digit = decode_digit(bytes[in++]);
       if (digit >= base) return PUNYCODE_BAD_INPUT;
-      if (digit > (u32_max - i) / w) return PUNYCODE_OVERFLOW;
+      if (std::uint64_t{digit} * w > u32_max - i) return PUNYCODE_OVERFLOW;
       i += digit * w;
       const u32 t = threshold(k, bias);
       if (digit < t) break;
-      if (w > u32_max / (base - t)) return PUNYCODE_OVERFLOW;
+      if (std::uint64_t{w} * (base - t) > u32_max) return PUNYCODE_OVERFLOW;
       w *= base - t;
     }
 
     // out + 1 is computed wide: with a capacity of 0xFFFFFFFF it may not fit 32 bits.
     const std::uint64_t slots = std::uint64_t{out} + 1;
     bias = adapt(i - oldi, slots, oldi == 0);
-    if (i / slots > u32_max - n) return PUNYCODE_OVERFLOW;
-    n += static_cast<u32>(i / slots);
+    const u32 steps = divide_small(i, slots);
+    if (steps > u32_max - n) return PUNYCODE_OVERFLOW;
+    n += steps;
     if (is_refused(n)) return PUNYCODE_BAD_INPUT;
-    i = static_cast<u32>(i % slots);
+    i = static_cast<u32>(i - steps * slots);
     if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
 
     const size_t tail = out - i;

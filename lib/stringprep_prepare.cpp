@@ -47,24 +47,25 @@ class PlanRun {
     }
   }
 
-  stringprep_rc run(std::span<const std::uint32_t> input) noexcept {
+  // Maps one code point of the input and surveys the result; false when memory runs out.
+  bool add(std::uint32_t c) noexcept {
+    const CodePointProperties &p = code_point_properties(c);
+    if ((p.flags & mapping_bits_) == 0) {
+      if (!out_.push_back(c)) return false;
+      survey_.add(p);
+      return true;
+    }
+    changed_ = true;
+    return map(c, p, 0);
+  }
+
+  // After the last code point: NFKC if it may change the string, then the checks.
+  stringprep_rc finish() noexcept {
     const bool nfkc = plan_.has_nfkc && !masked_out(plan_.nfkc_mask, flags_);
-    // Mappings cannot fail with unlimited room, so the NFKC step's flag test comes first.
+    // Mappings cannot fail with unlimited room, so the NFKC step's flag test is the first
+    // that can fail.
     if (nfkc && (flags_ & STRINGPREP_NO_NFKC) != 0 && plan_.nfkc_mask == 0)
       return STRINGPREP_FLAG_ERROR;
-
-    out_.clear();
-    if (!out_.reserve(input.size())) return STRINGPREP_MALLOC_ERROR;
-    for (const std::uint32_t c : input) {
-      const CodePointProperties &p = code_point_properties(c);
-      if ((p.flags & mapping_bits_) == 0) {
-        if (!out_.push_back(c)) return STRINGPREP_MALLOC_ERROR;
-        survey_.add(p);
-      } else if (!map(c, p, 0)) {
-        return STRINGPREP_MALLOC_ERROR;
-      }
-    }
-
     if (nfkc && !survey_.nfkc_stable()) {
       CodePointBuffer normalized;
       if (!normalize_nfkc({out_.data(), out_.size()}, normalized)) return STRINGPREP_NFKC_FAILED;
@@ -72,9 +73,20 @@ class PlanRun {
       if (!out_.append(normalized.data(), normalized.size())) return STRINGPREP_MALLOC_ERROR;
       survey_ = Survey();
       for (const std::uint32_t c : out_) survey_.add(code_point_properties(c));
+      changed_ = true;
     }
     return check();
   }
+
+  stringprep_rc run(std::span<const std::uint32_t> input) noexcept {
+    if (!out_.reserve(input.size())) return STRINGPREP_MALLOC_ERROR;
+    for (const std::uint32_t c : input)
+      if (!add(c)) return STRINGPREP_MALLOC_ERROR;
+    return finish();
+  }
+
+  // False when the result may differ from the input: a mapping or NFKC applied.
+  bool unchanged() const noexcept { return !changed_; }
 
  private:
   // Appends c, or what the active mappings from `level` on make of it.
@@ -159,6 +171,7 @@ class PlanRun {
   bool active_[PreparationPlan::max_mappings] = {};
   std::uint32_t mapping_bits_ = 0;
   Survey survey_;
+  bool changed_ = false;
 };
 
 // Any other step list: the engine in place, with more room while it asks for it.
@@ -180,31 +193,55 @@ stringprep_rc prepare_step_by_step(std::span<const std::uint32_t> input, int fla
   }
 }
 
+// Calls use(plan) with the plan of the step list, or with null when it has none.
+template <typename Use>
+stringprep_rc with_plan(const stringprep_profile_step *profile, Use use) {
+  if (const PreparationPlan *plan = shipped_plan(profile); plan != nullptr) return use(plan);
+  const PreparationPlan plan = plan_of(profile);
+  return use(plan.usable ? &plan : nullptr);
+}
+
 }  // namespace
 
 stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flags,
                                   const stringprep_profile_step *profile,
                                   CodePointBuffer &out) noexcept {
-  if (const PreparationPlan *plan = shipped_plan(profile); plan != nullptr)
+  out.clear();
+  return with_plan(profile, [&](const PreparationPlan *plan) {
+    if (plan == nullptr) return prepare_step_by_step(input, flags, profile, out);
     return PlanRun(*plan, flags, out).run(input);
-  const PreparationPlan plan = plan_of(profile);
-  if (plan.usable) return PlanRun(plan, flags, out).run(input);
-  return prepare_step_by_step(input, flags, profile, out);
+  });
 }
 
 stringprep_rc prepare_utf8(std::string_view input, int flags,
                            const stringprep_profile_step *profile, ByteBuffer &out) noexcept {
-  CodePointBuffer code_points;
-  // The engine's conversions report a lack of memory like ill-formed text.
-  if (append_decoded(input, code_points) != Utf8Result::ok) return STRINGPREP_ICONV_ERROR;
   CodePointBuffer prepared;
-  const stringprep_rc rc =
-      prepare_code_points({code_points.data(), code_points.size()}, flags, profile, prepared);
+  bool unchanged = false;
+  const stringprep_rc rc = with_plan(profile, [&](const PreparationPlan *plan) {
+    // The engine's conversions report a lack of memory like ill-formed text.
+    if (plan == nullptr) {
+      CodePointBuffer code_points;
+      if (append_decoded(input, code_points) != Utf8Result::ok) return STRINGPREP_ICONV_ERROR;
+      return prepare_step_by_step({code_points.data(), code_points.size()}, flags, profile,
+                                  prepared);
+    }
+    // Decoded, mapped and surveyed in one pass.
+    PlanRun run(*plan, flags, prepared);
+    bool fits = prepared.reserve(input.size());
+    if (decode_each(input, [&](std::uint32_t c) { return fits = fits && run.add(c); }) !=
+            Utf8Result::ok ||
+        !fits)
+      return STRINGPREP_ICONV_ERROR;
+    const stringprep_rc finished = run.finish();
+    unchanged = run.unchanged();
+    return finished;
+  });
   if (rc != STRINGPREP_OK) return rc;
   out.clear();
-  if (!append_encoded({prepared.data(), prepared.size()}, out)) return STRINGPREP_ICONV_ERROR;
+  const bool encoded = unchanged ? out.append(input.data(), input.size())
+                                 : append_encoded({prepared.data(), prepared.size()}, out);
   // As long as the engine's conversion to UTF-8 can count, terminator included.
-  if (out.size() > 0x7FFFFFFE) return STRINGPREP_ICONV_ERROR;
+  if (!encoded || out.size() > 0x7FFFFFFE) return STRINGPREP_ICONV_ERROR;
   return STRINGPREP_OK;
 }
 

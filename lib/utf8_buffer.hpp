@@ -15,26 +15,51 @@ namespace xnprep {
 
 enum class Utf8Result { ok, ill_formed, no_memory };
 
+// Calls visit(c) with each code point of `text`, checking that it is well formed: ok,
+// ill_formed at the first sequence that is not (after the code points before it), or
+// no_memory as soon as visit returns false.
+template <typename Visit>
+Utf8Result decode_each(std::string_view text, Visit visit) noexcept {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  const auto end = p + text.size();
+  const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  while (p < end) {
+    const unsigned char b = *p;
+    std::uint32_t c;
+    // Each form's range test stands for the limits on its second byte (no over-long
+    // forms, no surrogates, nothing beyond U+10FFFF).
+    if (b < 0x80) {
+      c = b;
+      p += 1;
+    } else if (b < 0xE0) {
+      if (b < 0xC2 || end - p < 2 || !continuation(p[1])) return Utf8Result::ill_formed;
+      c = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+      p += 2;
+    } else if (b < 0xF0) {
+      if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return Utf8Result::ill_formed;
+      c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return Utf8Result::ill_formed;
+      p += 3;
+    } else {
+      if (b > 0xF4 || end - p < 4 || !continuation(p[1]) || !continuation(p[2]) ||
+          !continuation(p[3]))
+        return Utf8Result::ill_formed;
+      c = (b & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+      if (c < 0x10000 || c > 0x10FFFF) return Utf8Result::ill_formed;
+      p += 4;
+    }
+    if (!visit(c)) return Utf8Result::no_memory;
+  }
+  return Utf8Result::ok;
+}
+
 // Appends the code points of `text`, checking that it is well formed.
 inline Utf8Result append_decoded(std::string_view text, CodePointBuffer &out) noexcept {
   if (!out.reserve(out.size() + text.size())) return Utf8Result::no_memory;
-  auto p = reinterpret_cast<const unsigned char *>(text.data());
-  const auto end = p + text.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    if (b < 0x80) {
-      out.push_back_unchecked(b);
-      ++p;
-      continue;
-    }
-    const std::size_t length = utf8_well_formed_length(p, static_cast<std::size_t>(end - p));
-    if (length == 0) return Utf8Result::ill_formed;
-    std::uint32_t c = b & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (p[i] & 0x3F);
+  return decode_each(text, [&out](std::uint32_t c) {
     out.push_back_unchecked(c);
-    p += length;
-  }
-  return Utf8Result::ok;
+    return true;
+  });
 }
 
 // Bytes of the UTF-8 form of a code point of at most U+10FFFF.
