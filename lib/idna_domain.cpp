@@ -1,6 +1,7 @@
 // Whole domain names: split at the four dots of RFC 3490 section 3.1, convert each label,
 // join the results with U+002E.  The UCS-4 functions do the work; the UTF-8 and locale
 // variants convert on the way in and out.
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -123,25 +124,66 @@ idna_rc code_points_to_ascii(const std::uint32_t *input, char **output, int flag
 // STD3 rules that only asks for labels of 1 to 63 characters (the last may be empty after
 // a dot, and "." alone is the root).  Returns false, having done nothing, at the first
 // byte beyond ASCII; otherwise the result of idna_to_ascii_8z.
-bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
-  const char *label = input;
-  bool lengths_pass = true;
-  const char *p = input;
-  for (;; ++p) {
-    const char c = *p;
-    if (c == '.') {
-      const auto length = static_cast<std::size_t>(p - label);
-      lengths_pass = lengths_pass && length - 1 < max_label_length;
-      label = p + 1;
-    } else if (c == 0) {
-      break;
-    } else if ((c & 0x80) != 0) {
-      return false;
+// Eight bytes of text, the first in the lowest bits.
+std::uint64_t load_word(const char *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The top bit of each byte of the word that holds a dot.
+std::uint64_t dots_of(std::uint64_t word) {
+  constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2E;  // zero where a dot was
+  return ~(((x & low_bits) + low_bits) | x | low_bits);
+}
+
+// Whether a name of ASCII characters has an empty label (a dot first or after a dot; an
+// empty last label after a dot is not seen) or a label of more than 63 characters, and
+// whether it has a byte beyond ASCII.  Eight bytes at a time and without branching on
+// the bytes, since the dots of host names fall where no prediction could know.
+void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii, bool &bad_label) {
+  const auto byte = [input](std::size_t i) { return static_cast<unsigned char>(input[i]); };
+  bad_label = length > 1 && byte(0) == '.';
+  std::uint64_t bits = 0, pairs = 0;
+  if (length >= 8) {
+    std::uint64_t previous_dots = 0;
+    const auto add = [&](std::uint64_t word) {
+      const std::uint64_t dots = dots_of(word);
+      bits |= word;
+      pairs |= (dots & (dots >> 8)) | ((previous_dots >> 56) & dots);
+      previous_dots = dots;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) add(load_word(input + i));
+    // The last word ends with the text and overlaps the one before, which covers the
+    // pair across them.
+    if (i < length) {
+      previous_dots = 0;
+      add(load_word(input + length - 8));
+    }
+  } else {
+    for (std::size_t i = 0; i < length; ++i) {
+      bits |= byte(i);
+      pairs |= (i > 0) & (byte(i - 1) == '.') & (byte(i) == '.');
     }
   }
-  const auto length = static_cast<std::size_t>(p - input);
-  lengths_pass = lengths_pass && static_cast<std::size_t>(p - label) <= max_label_length;
-  if (!lengths_pass && !(length == 1 && input[0] == '.')) {
+  beyond_ascii = (bits & 0x8080808080808080) != 0;
+  bad_label = bad_label || pairs != 0;
+  // Only a longer name can hold a label of more than 63 characters.
+  for (std::size_t i = 0, label = 0; length > max_label_length && i < length && !bad_label; ++i) {
+    label = byte(i) == '.' ? 0 : label + 1;
+    bad_label = label > max_label_length;
+  }
+}
+
+bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
+  const std::size_t length = std::strlen(input);
+  bool beyond_ascii, bad_label;
+  survey_ascii_name(input, length, beyond_ascii, bad_label);
+  if (beyond_ascii) return false;
+  if (bad_label) {
     *output = nullptr;
     rc = IDNA_INVALID_LENGTH;
     return true;

@@ -10,6 +10,7 @@
 #include <xnprep/punycode.h>
 
 #include "punycode_encoder.hpp"
+#include "small_division.hpp"
 
 namespace {
 
@@ -76,6 +77,27 @@ TEST(PunycodeEncoder, ShortInputsAsTheGeneralLoop) {
                 encode(xnprep::punycode_encode_by_scanning, input, case_flags, capacity))
           << "case " << i << " length " << input.size() << " capacity " << capacity;
     }
+  }
+}
+
+// The codec's divisions through reciprocals: every divisor it uses, the dividends where
+// an error would show first (just below and at the multiples of the divisor, near the
+// largest dividend the multiplication takes, and beyond it), and random ones.
+TEST(SmallDivision, ExactForEverySmallDivisor) {
+  std::mt19937 random(25);
+  for (std::uint64_t d = 1; d <= 200; ++d) {
+    std::vector<std::uint32_t> dividends;
+    for (std::uint32_t q = 0; q < 4096; ++q) dividends.push_back(q);
+    for (std::uint64_t top : {std::uint64_t{1} << 25, std::uint64_t{1} << 32}) {
+      const std::uint64_t multiple = top / d * d;
+      for (std::uint64_t q = multiple >= 3 * d ? multiple - 3 * d : 0; q < top && q <= multiple + d;
+           ++q)
+        dividends.push_back(static_cast<std::uint32_t>(q));
+    }
+    for (int i = 0; i < 20000; ++i) dividends.push_back(static_cast<std::uint32_t>(random()));
+    for (int i = 0; i < 20000; ++i) dividends.push_back(static_cast<std::uint32_t>(random() >> 7));
+    for (const std::uint32_t q : dividends)
+      ASSERT_EQ(xnprep::divide_small(q, d), q / d) << q << " / " << d;
   }
 }
 
