@@ -52,7 +52,8 @@ idna_rc check_std3(const Char *label, std::size_t length) {
 // point, as the text the UCS-4 to UTF-8 conversion gives of it; that conversion refuses
 // values beyond 31 bits (no memory, as far as the label can tell), and Stringprep refuses
 // its UTF-8 of surrogates and of values beyond U+10FFFF.
-idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &prepared) {
+idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &prepared,
+                 bool *unchanged = nullptr) {
   std::size_t length = 0;
   std::uint64_t utf8_bytes = 0;
   bool outside_unicode = false;
@@ -66,7 +67,7 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
   if (outside_unicode) return IDNA_STRINGPREP_ERROR;
 
   const stringprep_rc rc = prepare_code_points(label.first(length), nameprep_flags(flags),
-                                               stringprep_nameprep, prepared);
+                                               stringprep_nameprep, prepared, unchanged);
   if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
   if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
   // Stringprep hands its result over as UTF-8, within the same limit.
@@ -81,11 +82,50 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
 // ASCII letters compared without regard to case, other bytes exactly.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
+  const auto fold = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte + ((static_cast<unsigned>(byte - 'A') < 26u) << 5);
+  };
+  unsigned difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= fold(a[i]) ^ fold(b[i]);
+  return difference == 0;
+}
+
+// Whether the Punycode of an ACE label is in the form its encoder writes, but for letter
+// case: digits only letters and decimal digits, and a delimiter only after basic code
+// points (the decoder also takes other bytes for digits, and a lone "-" first for one).
+bool in_encoder_form(std::string_view encoded) {
+  const std::size_t delimiter = encoded.rfind('-');
+  const std::size_t digits =
+      delimiter == std::string_view::npos || delimiter == 0 ? 0 : delimiter + 1;
+  unsigned other = 0;
+  for (std::size_t i = digits; i < encoded.size(); ++i) {
+    const auto c = static_cast<unsigned char>(encoded[i]);
+    other |=
+        !((static_cast<unsigned>(c - '0') < 10u) | (static_cast<unsigned>((c | 0x20) - 'a') < 26u));
   }
-  return true;
+  return other == 0;
+}
+
+// The round trip of ToUnicode, known to pass without encoding the label again: the label
+// decoded from Punycode in the encoder's form is encoded back to the same text (the
+// decoder reads each delta the way the encoder writes it, and no other deltas give the
+// same code points), so ToASCII gives the ACE label back as long as Nameprep leaves the
+// decoded label as it is and the steps after it pass.  The ACE label fits 63 characters.
+bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> decoded,
+                       int flags) {
+  if (encoded.size() > max_punycode_length || !in_encoder_form(encoded)) return false;
+  std::uint32_t bits = 0;
+  for (const std::uint32_t c : decoded) bits |= c;
+  if (bits <= 0x7F) return false;  // ToASCII of an ASCII label has no prefix
+  CodePointBuffer prepared;
+  bool unchanged = false;
+  if (nameprep(decoded, flags, prepared, &unchanged) != IDNA_SUCCESS || !unchanged) return false;
+  if ((flags & IDNA_USE_STD3_ASCII_RULES) &&
+      check_std3(decoded.data(), decoded.size()) != IDNA_SUCCESS)
+    return false;
+  return !(decoded.size() >= ace_prefix_length && decoded[0] == 'x' && decoded[1] == 'n' &&
+           decoded[2] == '-' && decoded[3] == '-');
 }
 
 }  // namespace
@@ -158,6 +198,10 @@ idna_rc label_to_unicode(std::string_view label, std::uint32_t *out, std::size_t
   out[decoded] = 0;
 
   // The label must come back unchanged through ToASCII, ignoring ASCII case.
+  if (prepared.data() == label.data() && round_trip_passes(encoded, {out, decoded}, flags)) {
+    *outlen = decoded;
+    return IDNA_SUCCESS;
+  }
   char round_trip[max_label_length + 1];
   if (const idna_rc rc = label_to_ascii({out, decoded}, round_trip, flags); rc != IDNA_SUCCESS)
     return rc;

@@ -71,12 +71,24 @@ constexpr char encode_digit(u32 d, bool upper) {
 // The inverse, and wider: the bytes 0x16 to 0x2F (controls, blank, "!" to "/") are read
 // as the digit values 0 to 25, as the digits below "0" fall out of the one range test
 // for "0".."9".  Bytes without a value give base.
-constexpr u32 decode_digit(unsigned char c) {
+constexpr u32 decode_digit_by_ranges(unsigned char c) {
   if (c < 0x16) return base;
   if (c <= '9') return c - 22u;
   if (c >= 'A' && c <= 'Z') return c - u32{'A'};
   if (c >= 'a' && c <= 'z') return c - u32{'a'};
   return base;
+}
+
+// The same as a table, since the branches would follow the data.
+constexpr auto digit_values = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (u32 c = 0; c < values.size(); ++c)
+    values[c] = static_cast<std::uint8_t>(decode_digit_by_ranges(static_cast<unsigned char>(c)));
+  return values;
+}();
+
+constexpr u32 decode_digit(unsigned char c) {
+  return digit_values[c];
 }
 
 // A basic code point in the case its flag asks for: upper when set, lower when clear;
@@ -306,7 +318,8 @@ punycode_status punycode_decode(size_t input_length, const char input[], size_t 
       std::memmove(case_flags + i + 1, case_flags + i, tail);
       case_flags[i] = is_upper(bytes[in - 1]);
     }
-    std::memmove(output + i + 1, output + i, tail * sizeof output[0]);
+    // Labels are short: moving in place beats calling memmove.
+    for (size_t j = out; j > i; --j) output[j] = output[j - 1];
     output[i++] = n;
     ++out;
   }

@@ -204,12 +204,16 @@ stringprep_rc with_plan(const stringprep_profile_step *profile, Use use) {
 }  // namespace
 
 stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flags,
-                                  const stringprep_profile_step *profile,
-                                  CodePointBuffer &out) noexcept {
+                                  const stringprep_profile_step *profile, CodePointBuffer &out,
+                                  bool *unchanged) noexcept {
   out.clear();
+  if (unchanged != nullptr) *unchanged = false;
   return with_plan(profile, [&](const PreparationPlan *plan) {
     if (plan == nullptr) return prepare_step_by_step(input, flags, profile, out);
-    return PlanRun(*plan, flags, out).run(input);
+    PlanRun run(*plan, flags, out);
+    const stringprep_rc rc = run.run(input);
+    if (unchanged != nullptr) *unchanged = run.unchanged();
+    return rc;
   });
 }
 

@@ -368,6 +368,39 @@ TEST(IdnaEquivalence, ToUnicodeOfNames) {
   }
 }
 
+TEST(IdnaEquivalence, ToUnicodeOfRandomAceLabels) {
+  // Random Punycode behind the prefix: letters in either case, digits, a delimiter or
+  // not, now and then a byte the decoder also reads as a digit.  Some decode to labels
+  // that come back through ToASCII, in the encoder's form or not.
+  RandomText random(3493);
+  const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  int successes = 0;
+  for (int i = 0; i < 40000; ++i) {
+    std::string ace = random.below(2) ? "xn--" : "XN--";
+    if (random.below(3) == 0) ace += std::string(random.below(4), 'a') + "-";
+    const std::size_t length = 1 + random.below(random.below(2) ? 6 : 60);
+    for (std::size_t k = 0; k < length; ++k)
+      ace += random.below(30) == 0 ? "-.!/"[random.below(4)] : digits[random.below(62)];
+    const Ucs4 label(ace.begin(), ace.end());
+    for (const int flags : flag_sets) {
+      Ucs4 out(label.size() + 1);
+      std::size_t out_length = label.size();
+      const int rc =
+          idna_to_unicode_44i(label.data(), label.size(), out.data(), &out_length, flags);
+      int expected_rc;
+      const std::optional<Ucs4> decoded =
+          reference_to_unicode(label, label.size(), flags, expected_rc);
+      ASSERT_EQ(rc, expected_rc) << ace << " flags " << flags;
+      if (decoded) {
+        ASSERT_EQ(Ucs4(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out_length)),
+                  *decoded);
+        ++successes;
+      }
+    }
+  }
+  EXPECT_GT(successes, 1000);
+}
+
 TEST(IdnaEquivalence, LabelsOfCodePoints) {
   // Labels with U+0000, surrogates and values beyond Unicode, as only UCS-4 can carry.
   RandomNames names(3492);
