@@ -69,6 +69,9 @@ constexpr std::uint32_t table_bit(LibraryTable table) {
   return table == LibraryTable::count ? 0 : 1u << static_cast<int>(table);
 }
 
+// A starter that is quiet or self-composed (below): a text of only such code points is its
+// own NFKC.
+inline constexpr std::uint32_t nfkc_stable_starter_bit = 1u << 29;
 // NFKC neither changes the code point nor lets it compose with what precedes it: it has no
 // decomposition and is the second character of no composition.
 inline constexpr std::uint32_t nfkc_quiet_bit = 1u << 30;

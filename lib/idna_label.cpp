@@ -48,12 +48,14 @@ idna_rc check_std3(const Char *label, std::size_t length) {
   return IDNA_SUCCESS;
 }
 
-// Nameprep of a label that is not all ASCII.  It is prepared up to its first zero code
-// point, as the text the UCS-4 to UTF-8 conversion gives of it; that conversion refuses
-// values beyond 31 bits (no memory, as far as the label can tell), and Stringprep refuses
-// its UTF-8 of surrogates and of values beyond U+10FFFF.
-idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &prepared,
-                 bool *unchanged = nullptr) {
+// Nameprep of a label that is not all ASCII, into `prepared` (which is the label itself
+// when Nameprep leaves it as it is, as `unchanged` then tells, or else lies in `buffer`).
+// The label is prepared up to its first zero code point, as the text the UCS-4 to UTF-8
+// conversion gives of it; that conversion refuses values beyond 31 bits (no memory, as
+// far as the label can tell), and Stringprep refuses its UTF-8 of surrogates and of
+// values beyond U+10FFFF.
+idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &buffer,
+                 std::span<const std::uint32_t> &prepared, bool &unchanged) {
   std::size_t length = 0;
   std::uint64_t utf8_bytes = 0;
   bool outside_unicode = false;
@@ -67,9 +69,11 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
   if (outside_unicode) return IDNA_STRINGPREP_ERROR;
 
   const stringprep_rc rc = prepare_code_points(label.first(length), nameprep_flags(flags),
-                                               stringprep_nameprep, prepared, unchanged);
+                                               stringprep_nameprep, buffer, &unchanged);
   if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
   if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+  prepared = unchanged ? label.first(length)
+                       : std::span<const std::uint32_t>(buffer.data(), buffer.size());
   // Stringprep hands its result over as UTF-8, within the same limit.
   if (prepared.size() > max_utf8_bytes / 4) {
     std::uint64_t prepared_bytes = 0;
@@ -118,9 +122,11 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
   std::uint32_t bits = 0;
   for (const std::uint32_t c : decoded) bits |= c;
   if (bits <= 0x7F) return false;  // ToASCII of an ASCII label has no prefix
-  CodePointBuffer prepared;
+  CodePointBuffer buffer;
+  std::span<const std::uint32_t> prepared;
   bool unchanged = false;
-  if (nameprep(decoded, flags, prepared, &unchanged) != IDNA_SUCCESS || !unchanged) return false;
+  if (nameprep(decoded, flags, buffer, prepared, unchanged) != IDNA_SUCCESS || !unchanged)
+    return false;
   if ((flags & IDNA_USE_STD3_ASCII_RULES) &&
       check_std3(decoded.data(), decoded.size()) != IDNA_SUCCESS)
     return false;
@@ -133,14 +139,17 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
 idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags) noexcept {
   bool ascii = true;
   for (const std::uint32_t c : input) ascii = ascii && c <= 0x7F;
-  CodePointBuffer prepared;
+  CodePointBuffer buffer;
   const std::uint32_t *label = input.data();
   std::size_t length = 0;
   if (ascii) {
     // A zero code point ends the label.
     while (length < input.size() && label[length] != 0) ++length;
   } else {
-    if (const idna_rc rc = nameprep(input, flags, prepared); rc != IDNA_SUCCESS) return rc;
+    std::span<const std::uint32_t> prepared;
+    bool unchanged;
+    if (const idna_rc rc = nameprep(input, flags, buffer, prepared, unchanged); rc != IDNA_SUCCESS)
+      return rc;
     label = prepared.data();
     length = prepared.size();
   }

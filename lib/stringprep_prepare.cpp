@@ -40,7 +40,10 @@ class Survey {
 class PlanRun {
  public:
   PlanRun(const PreparationPlan &plan, int flags, CodePointBuffer &out) noexcept
-      : plan_(plan), flags_(flags), out_(out) {
+      : plan_(plan),
+        flags_(flags),
+        out_(out),
+        nfkc_(plan.has_nfkc && !masked_out(plan.nfkc_mask, flags)) {
     for (std::size_t i = 0; i < plan.mapping_count; ++i) {
       active_[i] = !masked_out(plan.mappings[i].mask, flags);
       if (active_[i]) mapping_bits_ |= table_bit(plan.mappings[i].table);
@@ -61,12 +64,10 @@ class PlanRun {
 
   // After the last code point: NFKC if it may change the string, then the checks.
   stringprep_rc finish() noexcept {
-    const bool nfkc = plan_.has_nfkc && !masked_out(plan_.nfkc_mask, flags_);
     // Mappings cannot fail with unlimited room, so the NFKC step's flag test is the first
     // that can fail.
-    if (nfkc && (flags_ & STRINGPREP_NO_NFKC) != 0 && plan_.nfkc_mask == 0)
-      return STRINGPREP_FLAG_ERROR;
-    if (nfkc && !survey_.nfkc_stable()) {
+    if (flag_error()) return STRINGPREP_FLAG_ERROR;
+    if (nfkc_ && !survey_.nfkc_stable()) {
       CodePointBuffer normalized;
       if (!normalize_nfkc({out_.data(), out_.size()}, normalized)) return STRINGPREP_NFKC_FAILED;
       out_.clear();
@@ -75,18 +76,52 @@ class PlanRun {
       for (const std::uint32_t c : out_) survey_.add(code_point_properties(c));
       changed_ = true;
     }
-    return check();
+    return out_.empty() ? check(0, 0) : check(out_[0], out_[out_.size() - 1]);
   }
 
-  stringprep_rc run(std::span<const std::uint32_t> input) noexcept {
+  // Prepares UTF-8 text; `unchanged` tells whether the result is the input, which is so
+  // for most text: a first pass looks only for code points that a mapping or a check
+  // reads, or that NFKC could change; a second pass, when there are any, maps into `out`.
+  stringprep_rc run(std::string_view input, bool &unchanged) noexcept {
+    std::uint32_t watched = 0;
+    const Utf8Result decoded = decode_each(input, [&](std::uint32_t c) {
+      watched |= watch(c);
+      return true;
+    });
+    if (decoded != Utf8Result::ok) return STRINGPREP_ICONV_ERROR;
+    if (watched == 0 && !plan_.bidi_lacks_tables) {
+      if (flag_error()) return STRINGPREP_FLAG_ERROR;
+      unchanged = true;
+      return STRINGPREP_OK;
+    }
+    // The engine's conversions report a lack of memory like ill-formed text.
+    bool fits = out_.reserve(input.size());
+    if (decode_each(input, [&](std::uint32_t c) { return fits = fits && add(c); }) !=
+            Utf8Result::ok ||
+        !fits)
+      return STRINGPREP_ICONV_ERROR;
+    const stringprep_rc rc = finish();
+    unchanged = !changed_;
+    return rc;
+  }
+
+  // Prepares code points into `out`, or, when `unchanged` is set, into nothing: the
+  // result is then the input.
+  stringprep_rc run(std::span<const std::uint32_t> input, bool &unchanged) noexcept {
+    std::uint32_t watched = 0;
+    for (const std::uint32_t c : input) watched |= watch(c);
+    if (watched == 0 && !plan_.bidi_lacks_tables) {
+      if (flag_error()) return STRINGPREP_FLAG_ERROR;
+      unchanged = true;
+      return STRINGPREP_OK;
+    }
     if (!out_.reserve(input.size())) return STRINGPREP_MALLOC_ERROR;
     for (const std::uint32_t c : input)
       if (!add(c)) return STRINGPREP_MALLOC_ERROR;
-    return finish();
+    const stringprep_rc rc = finish();
+    unchanged = !changed_;
+    return rc;
   }
-
-  // False when the result may differ from the input: a mapping or NFKC applied.
-  bool unchanged() const noexcept { return !changed_; }
 
  private:
   // Appends c, or what the active mappings from `level` on make of it.
@@ -107,9 +142,21 @@ class PlanRun {
     return true;
   }
 
+  // Not zero when the code point is in a table the plan reads or is no starter that NFKC
+  // leaves alone.
+  std::uint32_t watch(std::uint32_t c) const noexcept {
+    return (code_point_properties(c).flags ^ nfkc_stable_starter_bit) &
+           (plan_.watched_bits | nfkc_stable_starter_bit);
+  }
+
+  bool flag_error() const noexcept {
+    return nfkc_ && (flags_ & STRINGPREP_NO_NFKC) != 0 && plan_.nfkc_mask == 0;
+  }
+
   // The steps after the mappings and NFKC only read the string: taken in list order, the
-  // first one that the survey shows failing gives the code.
-  stringprep_rc check() const noexcept {
+  // first one that the survey shows failing gives the code.  The bidi rule also reads the
+  // first and last code point.
+  stringprep_rc check(std::uint32_t first, std::uint32_t last) const noexcept {
     const std::uint32_t hits = survey_.hits();
     if (!plan_.bidi_lacks_tables && (hits & plan_.check_bits) == 0) return STRINGPREP_OK;
     for (std::size_t i = 0; i < plan_.step_count; ++i) {
@@ -123,7 +170,8 @@ class PlanRun {
           if ((hits & plan_.step_bits[i]) != 0) return STRINGPREP_CONTAINS_UNASSIGNED;
           break;
         case STRINGPREP_BIDI:
-          if (const stringprep_rc rc = check_bidi(hits); rc != STRINGPREP_OK) return rc;
+          if (const stringprep_rc rc = check_bidi(hits, first, last); rc != STRINGPREP_OK)
+            return rc;
           break;
         default:
           break;
@@ -133,7 +181,8 @@ class PlanRun {
   }
 
   // RFC 3454 section 6 with every bidi table of the list, as the engine's BIDI step.
-  stringprep_rc check_bidi(std::uint32_t hits) const noexcept {
+  stringprep_rc check_bidi(std::uint32_t hits, std::uint32_t first,
+                           std::uint32_t last) const noexcept {
     bool has_prohibit_table = false, has_ral_table = false, has_l_table = false;
     bool contains_l = false;
     std::uint32_t ral_bit = 0;
@@ -159,8 +208,8 @@ class PlanRun {
     if (!has_prohibit_table || !has_ral_table || !has_l_table) return STRINGPREP_PROFILE_ERROR;
     if (ral_bit == 0) return STRINGPREP_OK;
     if (contains_l) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
-    if ((code_point_properties(out_[0]).flags & ral_bit) == 0 ||
-        (code_point_properties(out_[out_.size() - 1]).flags & ral_bit) == 0)
+    if ((code_point_properties(first).flags & ral_bit) == 0 ||
+        (code_point_properties(last).flags & ral_bit) == 0)
       return STRINGPREP_BIDI_LEADTRAIL_NOT_RAL;
     return STRINGPREP_OK;
   }
@@ -168,6 +217,7 @@ class PlanRun {
   const PreparationPlan &plan_;
   const int flags_;
   CodePointBuffer &out_;
+  const bool nfkc_;  // the NFKC step runs
   bool active_[PreparationPlan::max_mappings] = {};
   std::uint32_t mapping_bits_ = 0;
   Survey survey_;
@@ -207,14 +257,17 @@ stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flag
                                   const stringprep_profile_step *profile, CodePointBuffer &out,
                                   bool *unchanged) noexcept {
   out.clear();
-  if (unchanged != nullptr) *unchanged = false;
-  return with_plan(profile, [&](const PreparationPlan *plan) {
+  bool same = false;
+  const stringprep_rc rc = with_plan(profile, [&](const PreparationPlan *plan) {
     if (plan == nullptr) return prepare_step_by_step(input, flags, profile, out);
-    PlanRun run(*plan, flags, out);
-    const stringprep_rc rc = run.run(input);
-    if (unchanged != nullptr) *unchanged = run.unchanged();
-    return rc;
+    return PlanRun(*plan, flags, out).run(input, same);
   });
+  if (unchanged != nullptr) {
+    *unchanged = same;
+  } else if (rc == STRINGPREP_OK && same && !out.append(input.data(), input.size())) {
+    return STRINGPREP_MALLOC_ERROR;
+  }
+  return rc;
 }
 
 stringprep_rc prepare_utf8(std::string_view input, int flags,
@@ -229,16 +282,7 @@ stringprep_rc prepare_utf8(std::string_view input, int flags,
       return prepare_step_by_step({code_points.data(), code_points.size()}, flags, profile,
                                   prepared);
     }
-    // Decoded, mapped and surveyed in one pass.
-    PlanRun run(*plan, flags, prepared);
-    bool fits = prepared.reserve(input.size());
-    if (decode_each(input, [&](std::uint32_t c) { return fits = fits && run.add(c); }) !=
-            Utf8Result::ok ||
-        !fits)
-      return STRINGPREP_ICONV_ERROR;
-    const stringprep_rc finished = run.finish();
-    unchanged = run.unchanged();
-    return finished;
+    return PlanRun(*plan, flags, prepared).run(input, unchanged);
   });
   if (rc != STRINGPREP_OK) return rc;
   out.clear();

@@ -13,7 +13,9 @@ A record holds:
   nfkc_quiet: it has no decomposition and is not the second character of any composition
   (Hangul jamo included), so NFKC neither changes it nor lets it join what precedes it;
   nfkc_self_composed: its class is 0, it decomposes, NFKC gives it back unchanged, and the
-  first character of its decomposition is of class 0 and no second character either.
+  first character of its decomposition is of class 0 and no second character either;
+  nfkc_stable_starter: it is self-composed, or quiet and of class 0 (a text made only of
+  such code points is its own NFKC).
 
 Stage 1 maps each block of 2**SHIFT code points to a block of stage 2 (identical blocks
 are stored once, in order of first use); stage 2 maps each code point to its record;
@@ -36,6 +38,7 @@ LIBRARY_TABLES = [(suffix, "RFC 3454 " + name) for name, suffix, _, _ in rfc3454
     ("saslprep_space_map", "stringprep_saslprep_space_map"),
 ]
 MAPPING_TABLES = ["B_1", "B_2", "B_3", "saslprep_space_map"]
+NFKC_STARTER_BIT = 29
 NFKC_QUIET_BIT = 30
 NFKC_SELF_COMPOSED_BIT = 31
 
@@ -157,7 +160,9 @@ def build_records(rows, classes, special):
     records.append(empty)
     for cp in range(LAST + 1):
         quiet, self_composed = special.get(cp, (True, False))
-        flags = bits[cp] | (quiet << NFKC_QUIET_BIT) | (self_composed << NFKC_SELF_COMPOSED_BIT)
+        stable_starter = self_composed or (quiet and classes.get(cp, 0) == 0)
+        flags = (bits[cp] | (quiet << NFKC_QUIET_BIT) | (self_composed << NFKC_SELF_COMPOSED_BIT)
+                 | (stable_starter << NFKC_STARTER_BIT))
         record = (flags, classes.get(cp, 0)) + tuple(
             mapping_rows[suffix].get(cp, 0) for suffix in MAPPING_TABLES)
         if record not in record_of:
@@ -219,6 +224,7 @@ def render(records, shift, index, blocks, source_names):
     for position, (suffix, _) in enumerate(LIBRARY_TABLES):
         out.append("static_assert(static_cast<int>(LibraryTable::%s) == %d);" % (suffix, position))
     out.append("static_assert(static_cast<int>(LibraryTable::count) == %d);" % len(LIBRARY_TABLES))
+    out.append("static_assert(nfkc_stable_starter_bit == 1u << %d);" % NFKC_STARTER_BIT)
     out.append("static_assert(nfkc_quiet_bit == 1u << %d);" % NFKC_QUIET_BIT)
     out.append("static_assert(nfkc_self_composed_bit == 1u << %d);" % NFKC_SELF_COMPOSED_BIT)
     out.append("static_assert(code_point_block_shift == %d);" % shift)

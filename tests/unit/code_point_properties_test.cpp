@@ -65,6 +65,9 @@ TEST(CodePointProperties, CombiningClassAndNfkcBits) {
     const bool quiet = (p.flags & nfkc_quiet_bit) != 0;
     const bool self_composed = (p.flags & nfkc_self_composed_bit) != 0;
     ASSERT_FALSE(quiet && self_composed) << std::hex << c;
+    ASSERT_EQ((p.flags & nfkc_stable_starter_bit) != 0,
+              self_composed || (quiet && p.combining_class == 0))
+        << std::hex << c;
     if (!quiet && !self_composed) continue;
     std::uint32_t *normalized = stringprep_ucs4_nfkc_normalize(&c, 1);
     ASSERT_NE(normalized, nullptr);
