@@ -153,10 +153,9 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
   u32 handled = basic_count;
   if (basic_count > 0) output[out++] = delimiter;
 
-  u32 bias = initial_bias;
   // delta for the code point at `position` as a generalized variable-length integer,
-  // RFC 3492 section 3.3; then the bias adapts.  False when the output is full.
-  const auto write_delta = [&](u32 delta, size_t position) {
+  // RFC 3492 section 3.3, under `bias`.  False when the output is full.
+  const auto write_digits = [&](u32 delta, u32 bias, size_t position) {
     u32 q = delta;
     for (u32 k = base;; k += base) {
       if (out >= max_out) return false;
@@ -167,13 +166,12 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
       q = quotient;
     }
     output[out++] = encode_digit(q, case_flags != nullptr && case_flags[position] != 0);
-    bias = adapt(delta, handled + 1, handled == basic_count);
-    ++handled;
     return true;
   };
 
   u32 n = initial_n, delta = 0;
   if constexpr (loop == EncodingLoop::scanning) {
+    u32 bias = initial_bias;
     const u32 length = static_cast<u32>(input_length);
     while (handled < length) {
       // Fewer than all code points are handled, so m is one of the input's, at least n.
@@ -188,7 +186,9 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
         } else if (c > n) {
           if (c < next) next = c;
         } else {
-          if (!write_delta(delta, j)) return PUNYCODE_BIG_OUTPUT;
+          if (!write_digits(delta, bias, j)) return PUNYCODE_BIG_OUTPUT;
+          bias = adapt(delta, handled + 1, handled == basic_count);
+          ++handled;
           delta = 0;
         }
       }
@@ -199,7 +199,7 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
   } else {
     // The non-basic code points as keys of code point and position, which order them by
     // code point, then position (code points have 21 bits, positions 6).
-    u32 found[max_short_input], order[max_short_input];
+    u32 found[max_short_input + 3], order[max_short_input];
     size_t count = 0;
     std::uint64_t below = 0;  // positions of the code points below n
     for (size_t j = 0; j < input_length; ++j) {
@@ -210,22 +210,30 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
       }
     }
     // Each key's place is the number of smaller keys, counted without branches, which
-    // would follow the data.
+    // would follow the data, four keys at a time (keys of all ones after the last count
+    // for none).
+    const size_t padded = (count + 3) & ~size_t{3};
+    for (size_t b = count; b < padded; ++b) found[b] = u32_max;
     for (size_t a = 0; a < count; ++a) {
-      size_t place = 0;
-      for (size_t b = 0; b < count; ++b) place += found[b] < found[a];
-      order[place] = found[a];
+      const u32 key = found[a];
+      u32 place = 0;
+      for (size_t b = 0; b < padded; b += 4)
+        place +=
+            (found[b] < key) + (found[b + 1] < key) + (found[b + 2] < key) + (found[b + 3] < key);
+      order[place] = key;
     }
+    // The deltas, in the order they are written.
+    u32 deltas[max_short_input];
     for (size_t i = 0; i < count;) {
       const u32 code_point = order[i] >> 6;
-      delta += (code_point - n) * (handled + 1);
+      delta += (code_point - n) * (static_cast<u32>(i) + basic_count + 1);
       n = code_point;
       size_t scanned = 0;  // the positions before it are counted
       std::uint64_t these = 0;
       for (; i < count && order[i] >> 6 == code_point; ++i) {
         const size_t position = order[i] & 63;
-        delta += count_positions(below & positions_below(position) & ~positions_below(scanned));
-        if (!write_delta(delta, position)) return PUNYCODE_BIG_OUTPUT;
+        deltas[i] =
+            delta + count_positions(below & positions_below(position) & ~positions_below(scanned));
         delta = 0;
         scanned = position + 1;
         these |= std::uint64_t{1} << position;
@@ -235,6 +243,14 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
       ++delta;
       ++n;
     }
+    // Each bias follows from the delta before it alone, so the biases need not wait for
+    // the digits.
+    u32 biases[max_short_input];
+    biases[0] = initial_bias;
+    for (size_t i = 1; i < count; ++i)
+      biases[i] = adapt(deltas[i - 1], basic_count + static_cast<u32>(i), i == 1);
+    for (size_t i = 0; i < count; ++i)
+      if (!write_digits(deltas[i], biases[i], order[i] & 63)) return PUNYCODE_BIG_OUTPUT;
   }
 
   *output_length = out;
