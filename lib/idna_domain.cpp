@@ -29,18 +29,19 @@ const std::uint32_t *label_end(const std::uint32_t *start) {
   return start;
 }
 
-// Length of the separator that starts at p in well-formed UTF-8, or 0: "." or the UTF-8
-// of U+3002, U+FF0E or U+FF61.
+// Length of the separator that starts at p, or 0: "." or the UTF-8 of U+3002, U+FF0E or
+// U+FF61.
 std::size_t separator_length(std::string_view text, std::size_t p) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[p + i]); };
   if (b(0) == '.') return 1;
+  if (text.size() - p < 3) return 0;
   if (b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x82) return 3;
   if (b(0) == 0xEF && ((b(1) == 0xBC && b(2) == 0x8E) || (b(1) == 0xBD && b(2) == 0xA1))) return 3;
   return 0;
 }
 
-// Calls visit(label, last) for each label of well-formed UTF-8 text, up to the first
-// failure, which it returns.
+// Calls visit(label, last) for each label of the text, up to the first failure, which it
+// returns.
 template <typename Visit>
 idna_rc for_each_label(std::string_view text, Visit visit) {
   std::size_t start = 0;
@@ -193,6 +194,59 @@ bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
   return true;
 }
 
+// ToASCII of a UTF-8 name label by label, as idna_to_ascii_8z: ASCII labels are checked
+// as bytes, only the others are decoded.  Text that is not well-formed UTF-8 fails
+// before anything else, and leaves the result pointer alone: the labels before a failing
+// label have been decoded, and the text after it is checked before its code is returned.
+idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
+  if (name.empty() || separator_length(name, 0) == name.size()) {
+    *output = copy_of(name.empty() ? "" : ".");
+    return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+  }
+  ByteBuffer ascii_name;
+  CodePointBuffer code_points;
+  std::size_t checked_to = 0;  // the text before is known to be well formed
+  const idna_rc rc = for_each_label(name, [&](std::string_view label, bool last) {
+    checked_to = static_cast<std::size_t>(label.data() - name.data()) + label.size();
+    // A trailing dot leaves an empty last label, which stays empty; any other empty label
+    // goes to ToASCII and fails there.
+    if (last && label.empty()) return IDNA_SUCCESS;
+    char ace[max_label_length + 1];
+    std::string_view converted = label;
+    if (is_ascii(label)) {
+      if (const idna_rc label_rc = ascii_label_to_ascii(label, flags); label_rc != IDNA_SUCCESS)
+        return label_rc;
+    } else {
+      code_points.clear();
+      switch (append_decoded(label, code_points)) {
+        case Utf8Result::ok:
+          break;
+        case Utf8Result::ill_formed:
+          return IDNA_ICONV_ERROR;
+        case Utf8Result::no_memory:
+          return IDNA_MALLOC_ERROR;
+      }
+      const idna_rc label_rc = label_to_ascii({code_points.data(), code_points.size()}, ace, flags);
+      if (label_rc != IDNA_SUCCESS) return label_rc;
+      converted = ace;
+    }
+    if (!ascii_name.append(converted.data(), converted.size()) ||
+        (!last && !ascii_name.push_back('.')))
+      return IDNA_MALLOC_ERROR;
+    return IDNA_SUCCESS;
+  });
+  if (rc == IDNA_ICONV_ERROR) return rc;
+  if (rc != IDNA_SUCCESS) {
+    // An ill-formed text after the failing label makes the whole conversion fail first.
+    if (utf8_find_invalid(name.data() + checked_to, name.size() - checked_to) != nullptr)
+      return IDNA_ICONV_ERROR;
+    *output = nullptr;
+    return rc;
+  }
+  *output = copy_of({ascii_name.data(), ascii_name.size()});
+  return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+}
+
 // ToUnicode of a name in well-formed UTF-8, as idna_to_unicode_8z8z: every label converted
 // where ToUnicode succeeds and as it stands elsewhere, the separators made ".".
 idna_rc name_to_unicode(std::string_view name, char **output, int flags) {
@@ -266,10 +320,7 @@ idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output,
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags) {
   idna_rc rc;
   if ((flags & IDNA_USE_STD3_ASCII_RULES) == 0 && ascii_name_to_ascii(input, output, rc)) return rc;
-  CodePointBuffer name;
-  // The conversion reports a lack of memory like ill-formed text.
-  if (append_decoded(input, name) != Utf8Result::ok || !name.push_back(0)) return IDNA_ICONV_ERROR;
-  return code_points_to_ascii(name.data(), output, flags);
+  return utf8_name_to_ascii(input, output, flags);
 }
 
 idna_rc idna_to_ascii_lz(const char *input, char **output, int flags) {

@@ -182,6 +182,13 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
   return out[0] == 0 ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
 }
 
+idna_rc ascii_label_to_ascii(std::string_view label, int flags) noexcept {
+  if (flags & IDNA_USE_STD3_ASCII_RULES) {
+    if (const idna_rc rc = check_std3(label.data(), label.size()); rc != IDNA_SUCCESS) return rc;
+  }
+  return label.empty() || label.size() > max_label_length ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
+}
+
 idna_rc label_to_unicode(std::string_view label, std::uint32_t *out, std::size_t *outlen,
                          int flags) noexcept {
   ByteBuffer buffer;

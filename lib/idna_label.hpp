@@ -17,6 +17,10 @@ inline constexpr std::size_t max_label_length = 63;
 // idna_to_ascii_4i: the ACE form of the label, zero-terminated, in out[0, 64).
 idna_rc label_to_ascii(std::span<const std::uint32_t> label, char *out, int flags) noexcept;
 
+// ToASCII of a label of ASCII characters other than NUL, as label_to_ascii gives it; on
+// success the ACE form is the label itself.
+idna_rc ascii_label_to_ascii(std::string_view label, int flags) noexcept;
+
 // ToUnicode of a label given in UTF-8 (without zero bytes; ill-formed text fails in
 // Nameprep), as idna_to_unicode_44i: on success out holds the decoded code points and a
 // zero, and *outlen their count; *outlen is the capacity of out on entry.  On failure out
