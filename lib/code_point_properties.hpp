@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 
 #include <xnprep/stringprep.h>
 
@@ -127,12 +128,30 @@ inline constexpr LibraryTableEntry library_tables[] = {
 };
 static_assert(std::size(library_tables) == static_cast<std::size_t>(LibraryTable::count));
 
+// Whether two tables of `row_count` rows have the same rows.
+constexpr bool same_rows(const stringprep_table_row *a, const stringprep_table_row *b,
+                         std::size_t row_count) {
+  for (std::size_t i = 0; i < row_count; ++i) {
+    if (a[i].start != b[i].start || a[i].end != b[i].end) return false;
+    for (std::size_t k = 0; k < 4; ++k)
+      if (a[i].map[k] != b[i].map[k]) return false;
+  }
+  return true;
+}
+
 // Which library table `rows` is, when the step counts all of its rows; otherwise
-// LibraryTable::count (a caller's table, or a library table cut short).
+// LibraryTable::count (a caller's table, or a library table cut short).  In constant
+// expressions, where compilers may not compare the addresses of distinct objects (not
+// when they let null pointers be checked), tables are told apart by their rows, which
+// differ between any two library tables; where the tables are defined in the same unit
+// that amounts to the same.
 constexpr LibraryTable library_table_of(const stringprep_table_row *rows, std::size_t row_count) {
-  for (std::size_t i = 0; i < std::size(library_tables); ++i)
-    if (library_tables[i].rows == rows && library_tables[i].row_count == row_count)
+  for (std::size_t i = 0; i < std::size(library_tables); ++i) {
+    if (library_tables[i].row_count != row_count) continue;
+    if (std::is_constant_evaluated() ? same_rows(library_tables[i].rows, rows, row_count)
+                                     : library_tables[i].rows == rows)
       return static_cast<LibraryTable>(i);
+  }
   return LibraryTable::count;
 }
 
