@@ -1,6 +1,7 @@
 // Preparation by profile name into a newly allocated result.
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <xnprep/stringprep.h>
 
@@ -23,9 +24,12 @@ extern "C" stringprep_rc stringprep_profile(const char *in, char **out, const ch
                                             int flags) {
   const stringprep_profile_step *steps = find_profile(profile);
   if (steps == nullptr) return STRINGPREP_UNKNOWN_PROFILE;
-  xnprep::ByteBuffer prepared;
-  const stringprep_rc rc = xnprep::prepare_utf8(in, flags, steps, prepared);
+  const std::string_view input(in);
+  xnprep::ByteBuffer buffer;
+  bool same;
+  const stringprep_rc rc = xnprep::prepare_utf8(input, flags, steps, buffer, &same);
   if (rc != STRINGPREP_OK) return rc;
+  const std::string_view prepared = same ? input : std::string_view(buffer.data(), buffer.size());
   auto result = static_cast<char *>(std::malloc(prepared.size() + 1));
   if (result == nullptr) return STRINGPREP_MALLOC_ERROR;
   std::memcpy(result, prepared.data(), prepared.size());

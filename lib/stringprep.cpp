@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include <xnprep/stringprep.h>
 
@@ -134,12 +135,18 @@ stringprep_rc stringprep_4zi(uint32_t *ucs4, size_t maxucs4len, int flags,
 // known to fit.
 stringprep_rc stringprep(char *in, size_t maxlen, int flags,
                          const stringprep_profile_step *profile) {
+  const std::string_view input(in);
   xnprep::ByteBuffer prepared;
-  const stringprep_rc rc = xnprep::prepare_utf8(in, flags, profile, prepared);
+  bool same;
+  const stringprep_rc rc = xnprep::prepare_utf8(input, flags, profile, prepared, &same);
   if (rc != STRINGPREP_OK) return rc;
-  if (prepared.size() >= maxlen) return STRINGPREP_TOO_SMALL_BUFFER;
-  std::memcpy(in, prepared.data(), prepared.size());
-  in[prepared.size()] = 0;
+  // A result equal to the input is in place already.
+  const std::size_t size = same ? input.size() : prepared.size();
+  if (size >= maxlen) return STRINGPREP_TOO_SMALL_BUFFER;
+  if (!same) {
+    std::memcpy(in, prepared.data(), size);
+    in[size] = 0;
+  }
   return STRINGPREP_OK;
 }
 

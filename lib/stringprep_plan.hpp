@@ -34,10 +34,7 @@ struct PreparationPlan {
   std::uint32_t nfkc_mask = 0;
   // A string in none of these tables passes every check; others take the checks in order.
   std::uint32_t check_bits = 0;
-  // The tables of the mappings and the checks: a string in none of them, made only of
-  // starters that NFKC leaves alone, is its own preparation (when the bidi step has its
-  // tables).
-  std::uint32_t watched_bits = 0;
+
   // A BIDI step without all three bidi tables fails whatever the string.
   bool bidi_lacks_tables = false;
 };
@@ -64,7 +61,6 @@ constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
       case STRINGPREP_MAP_TABLE:
         if (past_mappings || plan.mapping_count == PreparationPlan::max_mappings) return plan;
         plan.mappings[plan.mapping_count++] = {table, step.flags};
-        plan.watched_bits |= plan.step_bits[n];
         break;
       case STRINGPREP_NFKC:
         if (past_nfkc) return plan;
@@ -97,7 +93,6 @@ constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
   }
   plan.step_count = n;
   plan.bidi_lacks_tables = has_bidi && !(has_bidi_prohibit && has_ral && has_l);
-  plan.watched_bits |= plan.check_bits;
   plan.usable = true;
   return plan;
 }

@@ -37,6 +37,21 @@ class Survey {
   NfkcStability nfkc_;
 };
 
+// What a first pass learns without writing anything: the tables that hold any of the code
+// points, whether any is no starter that NFKC leaves alone, and the first and last code
+// point (U+0000 is never among them).
+struct QuickSurvey {
+  std::uint32_t hits = 0, unstable = 0, first = 0, last = 0;
+
+  void add(std::uint32_t c) noexcept {
+    const std::uint32_t flags = code_point_properties(c).flags;
+    hits |= flags;
+    unstable |= ~flags;
+    first = first == 0 ? c : first;
+    last = c;
+  }
+};
+
 class PlanRun {
  public:
   PlanRun(const PreparationPlan &plan, int flags, CodePointBuffer &out) noexcept
@@ -76,23 +91,23 @@ class PlanRun {
       for (const std::uint32_t c : out_) survey_.add(code_point_properties(c));
       changed_ = true;
     }
-    return out_.empty() ? check(0, 0) : check(out_[0], out_[out_.size() - 1]);
+    return out_.empty() ? check(survey_.hits(), 0, 0)
+                        : check(survey_.hits(), out_[0], out_[out_.size() - 1]);
   }
 
   // Prepares UTF-8 text; `unchanged` tells whether the result is the input, which is so
   // for most text: a first pass looks only for code points that a mapping or a check
   // reads, or that NFKC could change; a second pass, when there are any, maps into `out`.
   stringprep_rc run(std::string_view input, bool &unchanged) noexcept {
-    std::uint32_t watched = 0;
+    QuickSurvey quick;
     const Utf8Result decoded = decode_each(input, [&](std::uint32_t c) {
-      watched |= watch(c);
+      quick.add(c);
       return true;
     });
     if (decoded != Utf8Result::ok) return STRINGPREP_ICONV_ERROR;
-    if (watched == 0 && !plan_.bidi_lacks_tables) {
-      if (flag_error()) return STRINGPREP_FLAG_ERROR;
+    if (stringprep_rc rc; settled(quick, rc)) {
       unchanged = true;
-      return STRINGPREP_OK;
+      return rc;
     }
     // The engine's conversions report a lack of memory like ill-formed text.
     bool fits = out_.reserve(input.size());
@@ -108,12 +123,11 @@ class PlanRun {
   // Prepares code points into `out`, or, when `unchanged` is set, into nothing: the
   // result is then the input.
   stringprep_rc run(std::span<const std::uint32_t> input, bool &unchanged) noexcept {
-    std::uint32_t watched = 0;
-    for (const std::uint32_t c : input) watched |= watch(c);
-    if (watched == 0 && !plan_.bidi_lacks_tables) {
-      if (flag_error()) return STRINGPREP_FLAG_ERROR;
+    QuickSurvey quick;
+    for (const std::uint32_t c : input) quick.add(c);
+    if (stringprep_rc rc; settled(quick, rc)) {
       unchanged = true;
-      return STRINGPREP_OK;
+      return rc;
     }
     if (!out_.reserve(input.size())) return STRINGPREP_MALLOC_ERROR;
     for (const std::uint32_t c : input)
@@ -142,11 +156,15 @@ class PlanRun {
     return true;
   }
 
-  // Not zero when the code point is in a table the plan reads or is no starter that NFKC
-  // leaves alone.
-  std::uint32_t watch(std::uint32_t c) const noexcept {
-    return (code_point_properties(c).flags ^ nfkc_stable_starter_bit) &
-           (plan_.watched_bits | nfkc_stable_starter_bit);
+  // When the quick survey shows that no mapping applies and NFKC would leave the text
+  // alone, the text is its own result, and its code follows from the survey: true, with
+  // the code in `rc`.
+  bool settled(const QuickSurvey &quick, stringprep_rc &rc) const noexcept {
+    if ((quick.hits & mapping_bits_) != 0 ||
+        (nfkc_ && (quick.unstable & nfkc_stable_starter_bit) != 0))
+      return false;
+    rc = flag_error() ? STRINGPREP_FLAG_ERROR : check(quick.hits, quick.first, quick.last);
+    return true;
   }
 
   bool flag_error() const noexcept {
@@ -156,8 +174,7 @@ class PlanRun {
   // The steps after the mappings and NFKC only read the string: taken in list order, the
   // first one that the survey shows failing gives the code.  The bidi rule also reads the
   // first and last code point.
-  stringprep_rc check(std::uint32_t first, std::uint32_t last) const noexcept {
-    const std::uint32_t hits = survey_.hits();
+  stringprep_rc check(std::uint32_t hits, std::uint32_t first, std::uint32_t last) const noexcept {
     if (!plan_.bidi_lacks_tables && (hits & plan_.check_bits) == 0) return STRINGPREP_OK;
     for (std::size_t i = 0; i < plan_.step_count; ++i) {
       const stringprep_profile_step &step = plan_.steps[i];
@@ -271,7 +288,8 @@ stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flag
 }
 
 stringprep_rc prepare_utf8(std::string_view input, int flags,
-                           const stringprep_profile_step *profile, ByteBuffer &out) noexcept {
+                           const stringprep_profile_step *profile, ByteBuffer &out,
+                           bool *same) noexcept {
   CodePointBuffer prepared;
   bool unchanged = false;
   const stringprep_rc rc = with_plan(profile, [&](const PreparationPlan *plan) {
@@ -286,7 +304,8 @@ stringprep_rc prepare_utf8(std::string_view input, int flags,
   });
   if (rc != STRINGPREP_OK) return rc;
   out.clear();
-  const bool encoded = unchanged ? out.append(input.data(), input.size())
+  if (same != nullptr) *same = unchanged;
+  const bool encoded = unchanged ? same != nullptr || out.append(input.data(), input.size())
                                  : append_encoded({prepared.data(), prepared.size()}, out);
   // As long as the engine's conversion to UTF-8 can count, terminator included.
   if (!encoded || out.size() > 0x7FFFFFFE) return STRINGPREP_ICONV_ERROR;

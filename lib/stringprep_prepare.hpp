@@ -25,9 +25,11 @@ stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flag
                                   bool *unchanged = nullptr) noexcept;
 
 // Prepares UTF-8 text without zero bytes; STRINGPREP_ICONV_ERROR when it is not
-// well-formed.  On STRINGPREP_OK `out` holds the result as UTF-8, without terminator.
+// well-formed.  On STRINGPREP_OK `out` holds the result as UTF-8, without terminator;
+// when `same` is given and set, the result is the input and `out` holds nothing.
 stringprep_rc prepare_utf8(std::string_view input, int flags,
-                           const stringprep_profile_step *profile, ByteBuffer &out) noexcept;
+                           const stringprep_profile_step *profile, ByteBuffer &out,
+                           bool *same = nullptr) noexcept;
 
 }  // namespace xnprep
 
