@@ -226,7 +226,8 @@ idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
         case Utf8Result::no_memory:
           return IDNA_MALLOC_ERROR;
       }
-      const idna_rc label_rc = label_to_ascii({code_points.data(), code_points.size()}, ace, flags);
+      const idna_rc label_rc =
+          label_to_ascii({code_points.data(), code_points.size()}, ace, flags, true);
       if (label_rc != IDNA_SUCCESS) return label_rc;
       converted = ace;
     }

@@ -27,6 +27,11 @@ constexpr std::size_t max_punycode_length = max_label_length - ace_prefix_length
 // The longest UTF-8 text the library's UCS-4 to UTF-8 conversion produces.
 constexpr std::uint64_t max_utf8_bytes = 0x7FFFFFFE;
 
+// Labels of decoded text up to this many code points are prepared without the checks of
+// nameprep(): their UTF-8, even after NFKC (at most 18 code points for one), stays far
+// below what the conversions can count.
+constexpr std::size_t unchecked_label_limit = std::size_t{1} << 20;
+
 int nameprep_flags(int idna_flags) {
   return (idna_flags & IDNA_ALLOW_UNASSIGNED) ? 0 : STRINGPREP_NO_UNASSIGNED;
 }
@@ -136,50 +141,57 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
 
 }  // namespace
 
-idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags) noexcept {
-  bool ascii = true;
-  for (const std::uint32_t c : input) ascii = ascii && c <= 0x7F;
+idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags,
+                       bool unicode_text) noexcept {
+  std::uint32_t bits = 0;
+  for (const std::uint32_t c : input) bits |= c;
   CodePointBuffer buffer;
-  const std::uint32_t *label = input.data();
-  std::size_t length = 0;
-  if (ascii) {
+  std::span<const std::uint32_t> label = input;
+  if (bits <= 0x7F) {
     // A zero code point ends the label.
-    while (length < input.size() && label[length] != 0) ++length;
-  } else {
-    std::span<const std::uint32_t> prepared;
+    std::size_t length = 0;
+    while (length < input.size() && input[length] != 0) ++length;
+    label = input.first(length);
+  } else if (unicode_text && input.size() <= unchecked_label_limit) {
     bool unchanged;
-    if (const idna_rc rc = nameprep(input, flags, buffer, prepared, unchanged); rc != IDNA_SUCCESS)
+    const stringprep_rc rc =
+        prepare_code_points(input, nameprep_flags(flags), stringprep_nameprep, buffer, &unchanged);
+    if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
+    if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+    if (!unchanged) label = {buffer.data(), buffer.size()};
+  } else {
+    bool unchanged;
+    if (const idna_rc rc = nameprep(input, flags, buffer, label, unchanged); rc != IDNA_SUCCESS)
       return rc;
-    label = prepared.data();
-    length = prepared.size();
   }
+  const std::size_t length = label.size();
 
   if (flags & IDNA_USE_STD3_ASCII_RULES) {
-    if (const idna_rc rc = check_std3(label, length); rc != IDNA_SUCCESS) return rc;
+    if (const idna_rc rc = check_std3(label.data(), length); rc != IDNA_SUCCESS) return rc;
   }
 
-  bool prepared_ascii = true;
-  for (std::size_t i = 0; i < length; ++i) {
-    prepared_ascii = prepared_ascii && label[i] <= 0x7F;
-    if (i <= max_label_length) out[i] = static_cast<char>(label[i] & 0xFF);
-  }
-  if (length > max_label_length) return IDNA_INVALID_LENGTH;
-  out[length] = 0;
-
-  if (!prepared_ascii) {
-    // An ACE prefix already in place would make the label decode as something else.
-    if (length >= ace_prefix_length && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
-        label[3] == '-')
-      return IDNA_CONTAINS_ACE_PREFIX;
-    std::size_t encoded = max_punycode_length;
-    if (punycode_encode(length, label, nullptr, &encoded, out + ace_prefix_length) !=
-        PUNYCODE_SUCCESS)
-      return IDNA_PUNYCODE_ERROR;
-    out[ace_prefix_length + encoded] = 0;
-    std::memcpy(out, ace_prefix, ace_prefix_length);
+  std::uint32_t prepared_bits = 0;
+  for (const std::uint32_t c : label) prepared_bits |= c;
+  if (length > max_label_length || prepared_bits <= 0x7F) {
+    // The label as bytes, as far as it fits: the result unless the label is too long.
+    for (std::size_t i = 0; i < length && i <= max_label_length; ++i)
+      out[i] = static_cast<char>(label[i] & 0xFF);
+    if (length > max_label_length) return IDNA_INVALID_LENGTH;
+    out[length] = 0;
+    return length == 0 ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
   }
 
-  return out[0] == 0 ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
+  // An ACE prefix already in place would make the label decode as something else.
+  if (length >= ace_prefix_length && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
+      label[3] == '-')
+    return IDNA_CONTAINS_ACE_PREFIX;
+  std::size_t encoded = max_punycode_length;
+  if (punycode_encode(length, label.data(), nullptr, &encoded, out + ace_prefix_length) !=
+      PUNYCODE_SUCCESS)
+    return IDNA_PUNYCODE_ERROR;
+  out[ace_prefix_length + encoded] = 0;
+  std::memcpy(out, ace_prefix, ace_prefix_length);
+  return IDNA_SUCCESS;
 }
 
 idna_rc ascii_label_to_ascii(std::string_view label, int flags) noexcept {

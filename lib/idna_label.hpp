@@ -15,7 +15,10 @@ namespace xnprep {
 inline constexpr std::size_t max_label_length = 63;
 
 // idna_to_ascii_4i: the ACE form of the label, zero-terminated, in out[0, 64).
-idna_rc label_to_ascii(std::span<const std::uint32_t> label, char *out, int flags) noexcept;
+// `unicode_text` says that the label holds only Unicode scalar values and no U+0000 (as
+// decoded from UTF-8), which spares a check.
+idna_rc label_to_ascii(std::span<const std::uint32_t> label, char *out, int flags,
+                       bool unicode_text = false) noexcept;
 
 // ToASCII of a label of ASCII characters other than NUL, as label_to_ascii gives it; on
 // success the ACE form is the label itself.
