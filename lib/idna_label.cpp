@@ -270,7 +270,8 @@ idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t
   }
   if (rc != IDNA_SUCCESS) {
     // A label that cannot be converted is handed back as it came (RFC 3490 section 4.2).
-    std::memcpy(out, in, sizeof(std::uint32_t) * std::min(inlen, *outlen));
+    const std::size_t copied = std::min(inlen, *outlen);
+    if (copied != 0) std::memcpy(out, in, sizeof(std::uint32_t) * copied);
     *outlen = inlen;
   }
   return rc;

@@ -224,7 +224,7 @@ char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
   if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
   auto copy = static_cast<char *>(std::malloc(length + 1));
   if (copy == nullptr) return nullptr;
-  std::memcpy(copy, str, length);
+  if (length != 0) std::memcpy(copy, str, length);
   copy[length] = 0;
   return copy;
 }
@@ -242,7 +242,7 @@ uint32_t *stringprep_ucs4_nfkc_normalize(const uint32_t *str, ssize_t len) {
   if (!stability.stable()) return normalize_ucs4({str, count}, NormalizationMode::nfkc);
   auto copy = static_cast<uint32_t *>(std::malloc(sizeof(uint32_t) * (count + 1)));
   if (copy == nullptr) return nullptr;
-  std::memcpy(copy, str, sizeof(uint32_t) * count);
+  if (count != 0) std::memcpy(copy, str, sizeof(uint32_t) * count);
   copy[count] = 0;
   return copy;
 }
