@@ -22,18 +22,30 @@ struct PreparationPlan {
     std::uint32_t mask;
   };
 
+  // A step that only reads the string: a prohibition (consecutive ones merged, since they
+  // fail alike), an unassigned check with its mask, or the bidi rule.
+  struct Check {
+    int kind;
+    std::uint32_t bits;
+    std::uint32_t mask;
+  };
+
   // False when the list does not have the shape below; such lists run step by step.
   bool usable = false;
-  const stringprep_profile_step *steps = nullptr;
-  std::size_t step_count = 0;
-  // table_bit of each step's table (0 for steps without one).
-  std::uint32_t step_bits[max_steps] = {};
   Mapping mappings[max_mappings] = {};
   std::size_t mapping_count = 0;
   bool has_nfkc = false;
   std::uint32_t nfkc_mask = 0;
   // A string in none of these tables passes every check; others take the checks in order.
   std::uint32_t check_bits = 0;
+  Check checks[max_steps] = {};
+  std::size_t check_count = 0;
+  // The bidi tables of the list: prohibited code points, RandALCat (in list order, the
+  // last one that holds a code point of the string counts) and LCat.
+  std::uint32_t bidi_prohibit_bits = 0;
+  std::uint32_t ral_bits[max_steps] = {};
+  std::size_t ral_count = 0;
+  std::uint32_t l_bits = 0;
 
   // A BIDI step without all three bidi tables fails whatever the string.
   bool bidi_lacks_tables = false;
@@ -44,7 +56,6 @@ struct PreparationPlan {
 // prohibition, unassigned and bidi steps and rows.
 constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
   PreparationPlan plan;
-  plan.steps = steps;
   bool past_mappings = false, past_nfkc = false, has_bidi = false;
   bool has_bidi_prohibit = false, has_ral = false, has_l = false;
   std::size_t n = 0;
@@ -56,7 +67,16 @@ constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
     const LibraryTable table =
         has_table ? library_table_of(step.table, step.row_count) : LibraryTable::count;
     if (has_table && table == LibraryTable::count) return plan;
-    plan.step_bits[n] = table_bit(table);
+    const std::uint32_t bit = table_bit(table);
+    const auto add_check = [&plan](int kind, std::uint32_t bits, std::uint32_t mask) {
+      PreparationPlan::Check *last =
+          plan.check_count > 0 ? &plan.checks[plan.check_count - 1] : nullptr;
+      if (kind == STRINGPREP_PROHIBIT_TABLE && last != nullptr && last->kind == kind) {
+        last->bits |= bits;
+      } else {
+        plan.checks[plan.check_count++] = {kind, bits, mask};
+      }
+    };
     switch (step.kind) {
       case STRINGPREP_MAP_TABLE:
         if (past_mappings || plan.mapping_count == PreparationPlan::max_mappings) return plan;
@@ -70,28 +90,32 @@ constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
         break;
       case STRINGPREP_BIDI:
         past_mappings = past_nfkc = has_bidi = true;
+        add_check(step.kind, 0, 0);
         break;
       case STRINGPREP_UNASSIGNED_TABLE:
       case STRINGPREP_PROHIBIT_TABLE:
         past_mappings = past_nfkc = true;
-        plan.check_bits |= plan.step_bits[n];
+        plan.check_bits |= bit;
+        add_check(step.kind, bit, step.flags);
         break;
       case STRINGPREP_BIDI_PROHIBIT_TABLE:
         has_bidi_prohibit = true;
-        plan.check_bits |= plan.step_bits[n];
+        plan.check_bits |= bit;
+        plan.bidi_prohibit_bits |= bit;
         break;
       case STRINGPREP_BIDI_RAL_TABLE:
         has_ral = true;
-        plan.check_bits |= plan.step_bits[n];
+        plan.check_bits |= bit;
+        plan.ral_bits[plan.ral_count++] = bit;
         break;
       case STRINGPREP_BIDI_L_TABLE:
         has_l = true;
+        plan.l_bits |= bit;
         break;
       default:
         return plan;
     }
   }
-  plan.step_count = n;
   plan.bidi_lacks_tables = has_bidi && !(has_bidi_prohibit && has_ral && has_l);
   plan.usable = true;
   return plan;

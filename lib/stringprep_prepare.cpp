@@ -176,55 +176,36 @@ class PlanRun {
   // first and last code point.
   stringprep_rc check(std::uint32_t hits, std::uint32_t first, std::uint32_t last) const noexcept {
     if (!plan_.bidi_lacks_tables && (hits & plan_.check_bits) == 0) return STRINGPREP_OK;
-    for (std::size_t i = 0; i < plan_.step_count; ++i) {
-      const stringprep_profile_step &step = plan_.steps[i];
-      switch (step.kind) {
+    for (std::size_t i = 0; i < plan_.check_count; ++i) {
+      const PreparationPlan::Check &check = plan_.checks[i];
+      switch (check.kind) {
         case STRINGPREP_PROHIBIT_TABLE:
-          if ((hits & plan_.step_bits[i]) != 0) return STRINGPREP_CONTAINS_PROHIBITED;
+          if ((hits & check.bits) != 0) return STRINGPREP_CONTAINS_PROHIBITED;
           break;
         case STRINGPREP_UNASSIGNED_TABLE:
-          if (masked_out(step.flags, flags_) || (flags_ & STRINGPREP_NO_UNASSIGNED) == 0) break;
-          if ((hits & plan_.step_bits[i]) != 0) return STRINGPREP_CONTAINS_UNASSIGNED;
+          if (masked_out(check.mask, flags_) || (flags_ & STRINGPREP_NO_UNASSIGNED) == 0) break;
+          if ((hits & check.bits) != 0) return STRINGPREP_CONTAINS_UNASSIGNED;
           break;
-        case STRINGPREP_BIDI:
+        default:  // the bidi rule
           if (const stringprep_rc rc = check_bidi(hits, first, last); rc != STRINGPREP_OK)
             return rc;
-          break;
-        default:
           break;
       }
     }
     return STRINGPREP_OK;
   }
 
-  // RFC 3454 section 6 with every bidi table of the list, as the engine's BIDI step.
+  // RFC 3454 section 6 with every bidi table of the list, as the engine's BIDI step: a
+  // prohibited code point fails first, then missing tables.
   stringprep_rc check_bidi(std::uint32_t hits, std::uint32_t first,
                            std::uint32_t last) const noexcept {
-    bool has_prohibit_table = false, has_ral_table = false, has_l_table = false;
-    bool contains_l = false;
+    if ((hits & plan_.bidi_prohibit_bits) != 0) return STRINGPREP_BIDI_CONTAINS_PROHIBITED;
+    if (plan_.bidi_lacks_tables) return STRINGPREP_PROFILE_ERROR;
     std::uint32_t ral_bit = 0;
-    for (std::size_t i = 0; i < plan_.step_count; ++i) {
-      const bool hit = (hits & plan_.step_bits[i]) != 0;
-      switch (plan_.steps[i].kind) {
-        case STRINGPREP_BIDI_PROHIBIT_TABLE:
-          has_prohibit_table = true;
-          if (hit) return STRINGPREP_BIDI_CONTAINS_PROHIBITED;
-          break;
-        case STRINGPREP_BIDI_RAL_TABLE:
-          has_ral_table = true;
-          if (hit) ral_bit = plan_.step_bits[i];
-          break;
-        case STRINGPREP_BIDI_L_TABLE:
-          has_l_table = true;
-          contains_l = contains_l || hit;
-          break;
-        default:
-          break;
-      }
-    }
-    if (!has_prohibit_table || !has_ral_table || !has_l_table) return STRINGPREP_PROFILE_ERROR;
+    for (std::size_t i = plan_.ral_count; i > 0 && ral_bit == 0; --i)
+      if ((hits & plan_.ral_bits[i - 1]) != 0) ral_bit = plan_.ral_bits[i - 1];
     if (ral_bit == 0) return STRINGPREP_OK;
-    if (contains_l) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
+    if ((hits & plan_.l_bits) != 0) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
     if ((code_point_properties(first).flags & ral_bit) == 0 ||
         (code_point_properties(last).flags & ral_bit) == 0)
       return STRINGPREP_BIDI_LEADTRAIL_NOT_RAL;
