@@ -115,20 +115,47 @@ std::size_t compose(std::uint32_t *elements, std::size_t length) {
 template <typename ForEach>
 bool normalize_into(const ForEach &for_each, NormalizationMode mode, CodePointBuffer &out) {
   const bool compatibility = has_compatibility(mode);
+  const bool composition = has_composition(mode);
+  // In NFKC a stable starter (code_point_properties.hpp) parts the text: nothing before it
+  // composes with it or moves across it.  So each stretch from one to the next is put in
+  // order and composed alone, and a stable starter with nothing after it in its stretch
+  // stays as it is, undecomposed.
+  const bool stretches = compatibility && composition;
   out.clear();
-  std::size_t last_start = 0;
+  std::size_t stretch = 0, last_start = 0;
+  bool kept_whole = false;  // the stretch is one stable starter, as it came
   bool fits = true;
+  const auto end_stretch = [&] {
+    if (kept_whole) return;
+    canonical_reorder({out.data() + last_start, out.end()});
+    if (composition) out.resize(stretch + compose(out.data() + stretch, out.size() - stretch));
+  };
   for_each([&](std::uint32_t c) {
+    if (!fits) return;
+    if (stretches && (code_point_properties(c).flags & nfkc_stable_starter_bit) != 0) {
+      end_stretch();
+      stretch = last_start = out.size();
+      fits = out.push_back(c);
+      kept_whole = true;
+      return;
+    }
+    if (kept_whole) {
+      // Something follows the stable starter in its stretch: it takes part after all.
+      const std::uint32_t starter = out[stretch];
+      out.resize(stretch);
+      fits = append_decomposition(starter, compatibility, out);
+      kept_whole = false;
+      if (!fits) return;
+    }
     const std::size_t appended = out.size();
-    fits = fits && append_decomposition(c, compatibility, out);
+    fits = append_decomposition(c, compatibility, out);
     if (fits && lookup_combining_class(out[appended]) == 0) {
       canonical_reorder({out.data() + last_start, out.end()});
       last_start = appended;
     }
   });
   if (!fits) return false;
-  if (!out.empty()) canonical_reorder({out.data() + last_start, out.end()});
-  if (has_composition(mode) && !out.empty()) out.resize(compose(out.data(), out.size()));
+  end_stretch();
   return true;
 }
 
