@@ -147,7 +147,8 @@ class PlanRun {
       // Rows of a set table map to nothing.
       if (entry.mapping_slot < 0) return true;
       const stringprep_table_row &row = entry.rows[p.mapping_rows[entry.mapping_slot]];
-      for (std::size_t i = 0; i < replacement_length(row); ++i)
+      const std::size_t length = replacement_length(row);
+      for (std::size_t i = 0; i < length; ++i)
         if (!map(row.map[i], code_point_properties(row.map[i]), level + 1)) return false;
       return true;
     }
