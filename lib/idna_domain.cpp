@@ -1,6 +1,7 @@
 // Whole domain names: split at the four dots of RFC 3490 section 3.1, convert each label,
-// join the results with U+002E.  The UCS-4 functions do the work; the UTF-8 and locale
-// variants convert on the way in and out.
+// join the results with U+002E.  The UCS-4 functions and ToASCII and ToUnicode of UTF-8
+// work label by label on their own text; the other variants convert on the way in and
+// out.
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -121,10 +122,6 @@ idna_rc code_points_to_ascii(const std::uint32_t *input, char **output, int flag
   return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
 }
 
-// A name of ASCII characters is its own ASCII form once every label passes; without the
-// STD3 rules that only asks for labels of 1 to 63 characters (the last may be empty after
-// a dot, and "." alone is the root).  Returns false, having done nothing, at the first
-// byte beyond ASCII; otherwise the result of idna_to_ascii_8z.
 // Eight bytes of text, the first in the lowest bits.
 std::uint64_t load_word(const char *p) {
   std::uint64_t word;
@@ -179,6 +176,10 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
   }
 }
 
+// A name of ASCII characters is its own ASCII form once every label passes; without the
+// STD3 rules that only asks for labels of 1 to 63 characters (the last may be empty after
+// a dot, and "." alone is the root).  Returns false, having done nothing, when the name
+// has a byte beyond ASCII; otherwise the result of idna_to_ascii_8z.
 bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
   const std::size_t length = std::strlen(input);
   bool beyond_ascii, bad_label;

@@ -10,7 +10,6 @@
 #include "step_table.hpp"
 #include "stringprep_map.hpp"
 #include "stringprep_prepare.hpp"
-#include "stringprep_tables.hpp"
 #include "support.hpp"
 
 namespace xnprep {
