@@ -154,7 +154,15 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
       previous_dots = dots;
     };
     std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) add(load_word(input + i));
+    for (; i + 8 <= length; i += 8) {
+      const std::uint64_t word = load_word(input + i);
+      // A name beyond ASCII takes another way: no need to look further.
+      if ((word & 0x8080808080808080) != 0) {
+        beyond_ascii = true;
+        return;
+      }
+      add(word);
+    }
     // The last word ends with the text and overlaps the one before, which covers the
     // pair across them.
     if (i < length) {
