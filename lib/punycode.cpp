@@ -135,6 +135,13 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
   size_t out = 0;
   u32 m = u32_max;  // the smallest code point not handled yet
 
+  // For short inputs, the positions of the basic code points as bits, and the others as
+  // keys of code point and position, which order them by code point, then position (code
+  // points have 21 bits, positions 6).
+  std::uint64_t below = 0;  // positions of the code points below n
+  u32 found[loop == EncodingLoop::in_order ? max_short_input + 3 : 1];
+  size_t count = 0;
+
   // The basic code points first, in order.  Each keeps room for the delimiter behind it,
   // so out never exceeds max_out - 1 here and max_out - out cannot wrap.
   for (size_t j = 0; j < input_length; ++j) {
@@ -143,10 +150,12 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
       if (max_out - out < 2) return PUNYCODE_BIG_OUTPUT;
       output[out++] =
           case_flags != nullptr ? with_case(c, case_flags[j] != 0) : static_cast<char>(c);
+      if constexpr (loop == EncodingLoop::in_order) below |= std::uint64_t{1} << j;
     } else if (is_refused(c)) {
       return PUNYCODE_BAD_INPUT;
-    } else if (c < m) {
-      m = c;
+    } else {
+      m = c < m ? c : m;
+      if constexpr (loop == EncodingLoop::in_order) found[count++] = c << 6 | static_cast<u32>(j);
     }
   }
   const u32 basic_count = static_cast<u32>(out);
@@ -197,18 +206,7 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
       m = next;
     }
   } else {
-    // The non-basic code points as keys of code point and position, which order them by
-    // code point, then position (code points have 21 bits, positions 6).
-    u32 found[max_short_input + 3], order[max_short_input];
-    size_t count = 0;
-    std::uint64_t below = 0;  // positions of the code points below n
-    for (size_t j = 0; j < input_length; ++j) {
-      if (is_basic(input[j])) {
-        below |= std::uint64_t{1} << j;
-      } else {
-        found[count++] = input[j] << 6 | static_cast<u32>(j);
-      }
-    }
+    u32 order[max_short_input];
     // Each key's place is the number of smaller keys, counted without branches, which
     // would follow the data, four keys at a time (keys of all ones after the last count
     // for none).
