@@ -63,12 +63,19 @@ void check_to_ascii(const std::string &utf8, int flags) {
 
   // Every label of the result is ASCII of at most 63 bytes, and converting it again
   // changes nothing.
-  std::size_t label = 0;
+  std::size_t label = 0, full_stops = 0, separators = 0;
   for (const char c : ascii) {
     FUZZ_CHECK(static_cast<unsigned char>(c) <= 0x7F);
     label = c == '.' ? 0 : label + 1;
+    full_stops += c == '.';
     FUZZ_CHECK(label <= 63);
   }
+  for (const std::uint32_t c : name) separators += is_separator(c);
+  FUZZ_CHECK(full_stops >= separators);
+  // Nameprep may map a character of a label to text with a full stop (U+33C7 SQUARE CO
+  // becomes "co."), which then separates labels of the result: such a result is not its
+  // own ToASCII.
+  if (full_stops > separators) return;
   const Ascii again = to_ascii_4z(CodePoints(ascii.begin(), ascii.end()), flags);
   FUZZ_CHECK(again.rc == IDNA_SUCCESS && again.text == ascii);
 }
@@ -147,7 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // The UCS-4 entry points take any code point, 0x80000000 and above included.
   const CodePoints name = fuzz::up_to_zero(fuzz::code_points_of(text));
   const Ascii ascii = to_ascii_4z(name, flags);
-  if (ascii.rc == IDNA_SUCCESS) {
+  std::size_t separators = 0, full_stops = 0;
+  for (const std::uint32_t c : name) separators += is_separator(c);
+  for (const char c : ascii.text) full_stops += c == '.';
+  if (ascii.rc == IDNA_SUCCESS && full_stops == separators) {
     const Ascii again = to_ascii_4z(CodePoints(ascii.text.begin(), ascii.text.end()), flags);
     FUZZ_CHECK(again.rc == IDNA_SUCCESS && again.text == ascii.text);
   }

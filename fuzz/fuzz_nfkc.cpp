@@ -24,12 +24,25 @@ bool pr29_problem(const CodePoints &cps) {
   return pr29_4(cps.data(), cps.size()) == PR29_PROBLEM;
 }
 
+// Each character replaced by its full compatibility decomposition, in place (no
+// reordering, no composition).
+CodePoints decomposed(const CodePoints &input) {
+  CodePoints out;
+  for (const std::uint32_t c : input) reference::nfkc_detail::decompose(c, out);
+  return out;
+}
+
 void check_idempotent(const CodePoints &input, const CodePoints &once) {
   const CodePoints twice = normalize(once);
   if (twice == once) return;
   // Unicode 3.2 composes a character of class 0 with the last starter across combining
-  // marks; the result is then not stable.  The PR#29 check reports exactly such input.
-  FUZZ_CHECK(pr29_problem(input) || pr29_problem(once));
+  // marks, and the marks on both sides of the composed character then stand together
+  // unordered; the result is not stable.  The PR#29 check reports such a starter, mark and
+  // composing character in the input or the output.  The composing character may also
+  // arrive inside a decomposition (U+1100 U+0300 U+3161 U+0321: U+3161 decomposes to the
+  // vowel U+1173, which composes with U+1100 across U+0300, leaving U+0300 U+0321 out of
+  // order), which the check sees only in the decomposed input.
+  FUZZ_CHECK(pr29_problem(input) || pr29_problem(once) || pr29_problem(decomposed(input)));
 }
 
 void check_utf8(const std::string &bytes, bool counted) {

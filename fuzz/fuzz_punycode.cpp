@@ -7,6 +7,7 @@
 #include <xnprep/punycode.h>
 
 #include "fuzz_support.hpp"
+#include "punycode_methods.hpp"
 #include "punycode_reference.hpp"
 
 namespace {
@@ -57,6 +58,17 @@ Decoded decode_with(Decode decode, const std::string &text, bool with_flags, std
   return {status, output, flags};
 }
 
+// The bulk method, which the public functions use for long inputs only, on every input.
+punycode_status bulk_encode(std::size_t n, const std::uint32_t *in, const unsigned char *flags,
+                            std::size_t *length, char *out) {
+  return xnprep::punycode_encode_by(xnprep::PunycodeMethod::bulk, n, in, flags, length, out);
+}
+
+punycode_status bulk_decode(std::size_t n, const char *in, std::size_t *length, std::uint32_t *out,
+                            unsigned char *flags) {
+  return xnprep::punycode_decode_by(xnprep::PunycodeMethod::bulk, n, in, length, out, flags);
+}
+
 bool equal(const Encoded &a, const Encoded &b) {
   return a.status == b.status && a.text == b.text;
 }
@@ -75,6 +87,9 @@ void check_encode(const CodePoints &cps, const Flags *flags, std::size_t slack) 
   FUZZ_CHECK(equal(full, encode_with(reference::punycode_encode, cps, flags, ample)));
   const std::size_t capacity = slack % (cps.size() + 2);
   FUZZ_CHECK(equal(encode_with(punycode_encode, cps, flags, capacity),
+                   encode_with(reference::punycode_encode, cps, flags, capacity)));
+  FUZZ_CHECK(equal(encode_with(bulk_encode, cps, flags, ample), full));
+  FUZZ_CHECK(equal(encode_with(bulk_encode, cps, flags, capacity),
                    encode_with(reference::punycode_encode, cps, flags, capacity)));
   if (full.status != PUNYCODE_SUCCESS) return;
 
@@ -106,6 +121,9 @@ void check_decode(const std::string &text, bool with_flags, std::size_t slack) {
   FUZZ_CHECK(equal(full, decode_with(reference::punycode_decode, text, with_flags, ample)));
   const std::size_t capacity = slack % (text.size() + 2);
   FUZZ_CHECK(equal(decode_with(punycode_decode, text, with_flags, capacity),
+                   decode_with(reference::punycode_decode, text, with_flags, capacity)));
+  FUZZ_CHECK(equal(decode_with(bulk_decode, text, with_flags, ample), full));
+  FUZZ_CHECK(equal(decode_with(bulk_decode, text, with_flags, capacity),
                    decode_with(reference::punycode_decode, text, with_flags, capacity)));
   if (full.status != PUNYCODE_SUCCESS) return;
   FUZZ_CHECK(equal(decode_with(punycode_decode, text, with_flags, full.cps.size()), full));
