@@ -11,6 +11,7 @@
 #include <xnprep/stringprep.h>
 
 #include "fuzz_support.hpp"
+#include "stringprep_reference.hpp"
 #include "utf8.hpp"
 
 namespace {
@@ -126,6 +127,10 @@ stringprep_rc prepare_utf8(const std::string &text, std::size_t maxlen, int flag
   std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
   const std::vector<char> before = buffer;
   const stringprep_rc rc = stringprep(buffer.data(), maxlen, flags, profile);
+  // The same as retrying with more and more room.
+  std::vector<char> retried = before;
+  FUZZ_CHECK(reference::stringprep(retried.data(), maxlen, flags, profile) == rc);
+  FUZZ_CHECK(retried == buffer);
   if (rc != STRINGPREP_OK) {
     FUZZ_CHECK(buffer == before);
     return rc;
@@ -173,10 +178,14 @@ void check_utf8(const std::string &text, int flags, const stringprep_profile_ste
     char *result = untouched;
     const stringprep_rc by_name = stringprep_profile(text.c_str(), &result, profile_name, flags);
     FUZZ_CHECK(by_name == ample.rc);
+    char *retried = nullptr;
+    FUZZ_CHECK(reference::stringprep_profile(text.c_str(), &retried, profile_name, flags) ==
+               by_name);
     if (by_name != STRINGPREP_OK) {
       FUZZ_CHECK(result == untouched);
     } else {
       FUZZ_CHECK(fuzz::take_string(result) == utf8_of(ample.text));
+      FUZZ_CHECK(fuzz::take_string(retried) == utf8_of(ample.text));
     }
   }
 }

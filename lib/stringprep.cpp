@@ -1,13 +1,16 @@
 // The Stringprep engine (RFC 3454): runs a profile's steps over a string in place.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <xnprep/stringprep.h>
 
 #include "stringprep_map.hpp"
 #include "stringprep_tables.hpp"
+#include "stringprep_utf8.hpp"
 #include "support.hpp"
 
 namespace xnprep {
@@ -23,16 +26,36 @@ bool has_hit(const std::uint32_t *ucs4, std::size_t length, const stringprep_pro
   return stringprep_table_scan(ucs4, length, nullptr, step.table, step.row_count) >= 0;
 }
 
-// Replaces the string by its NFKC, which ends at a U+0000 if the string holds one.  Like a
-// replacement, the result must leave one code point of the capacity free.
-stringprep_rc nfkc_step(std::uint32_t *ucs4, std::size_t &length, std::size_t capacity) {
+// What an NFKC step does under the caller's flags: nothing when its mask skips it; a step
+// without mask refuses STRINGPREP_NO_NFKC.
+enum class NfkcStep { skipped, refused, applied };
+
+NfkcStep nfkc_under(const stringprep_profile_step &step, int flags) {
+  if (masked_out(step, flags)) return NfkcStep::skipped;
+  if ((flags & STRINGPREP_NO_NFKC) != 0 && step.flags == 0) return NfkcStep::refused;
+  return NfkcStep::applied;
+}
+
+// The NFKC of the string, which ends at a U+0000 if the string holds one, in a new block.
+stringprep_rc normalize(const std::uint32_t *ucs4, std::size_t length,
+                        MallocPtr<std::uint32_t> &normalized, std::size_t &normalized_length) {
   if (length > static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()))
     return STRINGPREP_NFKC_FAILED;
-  const MallocPtr<std::uint32_t> normalized(
-      stringprep_ucs4_nfkc_normalize(ucs4, static_cast<ssize_t>(length)));
+  normalized.reset(stringprep_ucs4_nfkc_normalize(ucs4, static_cast<ssize_t>(length)));
   if (!normalized) return STRINGPREP_NFKC_FAILED;
-  std::size_t normalized_length = 0;
+  normalized_length = 0;
   while (normalized.get()[normalized_length] != 0) ++normalized_length;
+  return STRINGPREP_OK;
+}
+
+// Replaces the string by its NFKC.  Like a replacement, the result must leave one code
+// point of the capacity free.
+stringprep_rc nfkc_step(std::uint32_t *ucs4, std::size_t &length, std::size_t capacity) {
+  MallocPtr<std::uint32_t> normalized;
+  std::size_t normalized_length;
+  if (const stringprep_rc rc = normalize(ucs4, length, normalized, normalized_length);
+      rc != STRINGPREP_OK)
+    return rc;
   if (normalized_length >= capacity) return STRINGPREP_TOO_SMALL_BUFFER;
   std::memcpy(ucs4, normalized.get(), normalized_length * sizeof *ucs4);
   length = normalized_length;
@@ -79,8 +102,14 @@ stringprep_rc run_step(const stringprep_profile_step &step, std::uint32_t *ucs4,
                        const stringprep_profile_step *profile) {
   switch (step.kind) {
     case STRINGPREP_NFKC:
-      if (masked_out(step, flags)) return STRINGPREP_OK;
-      if ((flags & STRINGPREP_NO_NFKC) != 0 && step.flags == 0) return STRINGPREP_FLAG_ERROR;
+      switch (nfkc_under(step, flags)) {
+        case NfkcStep::skipped:
+          return STRINGPREP_OK;
+        case NfkcStep::refused:
+          return STRINGPREP_FLAG_ERROR;
+        case NfkcStep::applied:
+          break;
+      }
       return nfkc_step(ucs4, length, capacity);
     case STRINGPREP_BIDI:
       return bidi_step(ucs4, length, profile);
@@ -101,7 +130,70 @@ stringprep_rc run_step(const stringprep_profile_step &step, std::uint32_t *ucs4,
   }
 }
 
+// The longest the string becomes while the mapping step replaces code points, from
+// `length` code points: every replacement must leave one code point of room after it.
+std::size_t longest_while_mapping(const std::uint32_t *ucs4, std::size_t length,
+                                  const stringprep_profile_step &step) {
+  std::size_t current = length, longest = length;
+  for (std::size_t p = 0; p < length; ++p) {
+    const std::ptrdiff_t row = stringprep_table_lookup(ucs4[p], step.table, step.row_count);
+    if (row < 0) continue;
+    current = current - 1 + replacement_length(step.table[row]);
+    longest = std::max(longest, current);
+  }
+  return longest;
+}
+
+// Runs the steps on a malloc'ed buffer of `capacity` code points, growing it before each
+// NFKC or mapping step to the room that step needs (normalization replaces the buffer by
+// its own result).  The outcome is that of stringprep_4i with unlimited room.
+stringprep_rc prepare_with_room(MallocPtr<std::uint32_t> &ucs4, std::size_t &length,
+                                std::size_t &capacity, int flags,
+                                const stringprep_profile_step *profile) {
+  for (const stringprep_profile_step *step = profile; step->kind != 0; ++step) {
+    if (step->kind == STRINGPREP_NFKC && nfkc_under(*step, flags) == NfkcStep::applied) {
+      MallocPtr<std::uint32_t> normalized;
+      std::size_t normalized_length;
+      if (const stringprep_rc rc = normalize(ucs4.get(), length, normalized, normalized_length);
+          rc != STRINGPREP_OK)
+        return rc;
+      ucs4 = std::move(normalized);
+      length = normalized_length;
+      capacity = normalized_length + 1;
+      continue;
+    }
+    std::size_t needed = 0;
+    if (step->kind == STRINGPREP_MAP_TABLE && !masked_out(*step, flags))
+      needed = longest_while_mapping(ucs4.get(), length, *step) + 1;
+    if (needed > capacity) {
+      if (needed > std::numeric_limits<std::size_t>::max() / sizeof(std::uint32_t))
+        return STRINGPREP_MALLOC_ERROR;
+      void *grown = std::realloc(ucs4.get(), needed * sizeof(std::uint32_t));
+      if (grown == nullptr) return STRINGPREP_MALLOC_ERROR;
+      (void)ucs4.release();
+      ucs4.reset(static_cast<std::uint32_t *>(grown));
+      capacity = needed;
+    }
+    const stringprep_rc rc = run_step(*step, ucs4.get(), length, capacity, flags, profile);
+    if (rc != STRINGPREP_OK) return rc;
+  }
+  return STRINGPREP_OK;
+}
+
 }  // namespace
+
+stringprep_rc prepare_utf8(const char *in, int flags, const stringprep_profile_step *profile,
+                           MallocPtr<char> &out, std::size_t &length) noexcept {
+  std::size_t count = 0;
+  MallocPtr<std::uint32_t> ucs4(stringprep_utf8_to_ucs4(in, -1, &count));
+  if (!ucs4) return STRINGPREP_ICONV_ERROR;
+  std::size_t capacity = count + 1;
+  const stringprep_rc rc = prepare_with_room(ucs4, count, capacity, flags, profile);
+  if (rc != STRINGPREP_OK) return rc;
+  out.reset(stringprep_ucs4_to_utf8(ucs4.get(), static_cast<ssize_t>(count), nullptr, &length));
+  return out ? STRINGPREP_OK : STRINGPREP_ICONV_ERROR;
+}
+
 }  // namespace xnprep
 
 extern "C" {
@@ -128,37 +220,17 @@ stringprep_rc stringprep_4zi(uint32_t *ucs4, size_t maxucs4len, int flags,
   return STRINGPREP_OK;
 }
 
-// Works on a UCS-4 copy with room for growth and retries with more room while that does not
-// suffice; the caller's buffer is written only once the result is known to fit.
+// The result is prepared apart, with the room it needs, so that the caller's buffer is
+// written only once the result is known to fit.  That gives what retrying with more and
+// more room would give, without preparing the string more than once.
 stringprep_rc stringprep(char *in, size_t maxlen, int flags,
                          const stringprep_profile_step *profile) {
-  using xnprep::MallocPtr;
-  std::size_t extra = std::strlen(in) / 10 + 1;
-  MallocPtr<std::uint32_t> ucs4;
-  std::size_t length = 0;
-  stringprep_rc rc;
-  do {
-    ucs4.reset(stringprep_utf8_to_ucs4(in, -1, &length));
-    if (!ucs4) return STRINGPREP_ICONV_ERROR;
-    if (extra > std::numeric_limits<std::size_t>::max() / sizeof(std::uint32_t) - length)
-      return STRINGPREP_MALLOC_ERROR;
-    const std::size_t capacity = length + extra;
-    void *grown = std::realloc(ucs4.get(), capacity * sizeof(std::uint32_t));
-    if (grown == nullptr) return STRINGPREP_MALLOC_ERROR;
-    ucs4.release();
-    ucs4.reset(static_cast<std::uint32_t *>(grown));
-    rc = stringprep_4i(ucs4.get(), &length, capacity, flags, profile);
-    extra *= 2;
-  } while (rc == STRINGPREP_TOO_SMALL_BUFFER);
-  if (rc != STRINGPREP_OK) return rc;
-
+  xnprep::MallocPtr<char> prepared;
   std::size_t bytes = 0;
-  const MallocPtr<char> utf8(
-      stringprep_ucs4_to_utf8(ucs4.get(), static_cast<ssize_t>(length), nullptr, &bytes));
-  ucs4.reset();
-  if (!utf8) return STRINGPREP_ICONV_ERROR;
+  const stringprep_rc rc = xnprep::prepare_utf8(in, flags, profile, prepared, bytes);
+  if (rc != STRINGPREP_OK) return rc;
   if (bytes >= maxlen) return STRINGPREP_TOO_SMALL_BUFFER;
-  std::memcpy(in, utf8.get(), bytes + 1);
+  std::memcpy(in, prepared.get(), bytes + 1);
   return STRINGPREP_OK;
 }
 
