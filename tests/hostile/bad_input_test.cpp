@@ -100,7 +100,7 @@ TEST(BadInput, IllFormedUtf8IsRefusedByEveryUtf8EntryPoint) {
     EXPECT_EQ(count, 77u);
     EXPECT_EQ(stringprep_utf8_nfkc_normalize(text.c_str(), -1), nullptr);
 
-    std::vector<char> buffer(text.begin(), text.end());
+    std::vector<char> buffer(text.c_str(), text.c_str() + text.size() + 1);
     buffer.resize(text.size() + 64, '#');
     const std::vector<char> before = buffer;
     EXPECT_EQ(stringprep(buffer.data(), buffer.size(), 0, stringprep_nameprep),

@@ -56,64 +56,74 @@ CodePoints ucs4_of(const std::string &utf8) {
   return out;
 }
 
+// The code a call returns, then the result it stored through its pointer (the call runs
+// first).
+template <typename Out, typename Call>
+std::string outcome(Call call) {
+  Out *out = nullptr;
+  const int rc = call(&out);
+  return std::to_string(rc) + ":" + take(out) + "|";
+}
+
+// The code a call returns, then the count it stored.
+template <typename Call>
+std::string counted(Call call) {
+  std::size_t count = 77;
+  const int rc = call(&count);
+  return std::to_string(rc) + ":" + std::to_string(count) + "|";
+}
+
 // One call of each family on one input, written down as text.
 std::string run_every_family(const std::string &name) {
   std::string log;
   const CodePoints ucs4 = ucs4_of(name);
   CodePoints terminated = ucs4;
   terminated.push_back(0);
+  const char *in = name.c_str();
 
-  log += take(stringprep_utf8_to_ucs4(name.c_str(), -1, nullptr)) + "|";
+  log += take(stringprep_utf8_to_ucs4(in, -1, nullptr)) + "|";
   log += take(stringprep_ucs4_to_utf8(terminated.data(), -1, nullptr, nullptr)) + "|";
-  log += take(stringprep_utf8_nfkc_normalize(name.c_str(), -1)) + "|";
+  log += take(stringprep_utf8_nfkc_normalize(in, -1)) + "|";
   log += take(stringprep_ucs4_nfkc_normalize(ucs4.data(), static_cast<ssize_t>(ucs4.size()))) + "|";
 
   for (const stringprep_profile_entry *e = stringprep_profiles; e->name != nullptr; ++e) {
-    char *out = nullptr;
-    log += std::to_string(stringprep_profile(name.c_str(), &out, e->name, 0)) + take(out) + "|";
-    CodePoints buffer = ucs4;
-    buffer.resize(20 * ucs4.size() + 4);
-    std::size_t length = ucs4.size();
-    log += std::to_string(stringprep_4i(buffer.data(), &length, buffer.size(),
-                                        STRINGPREP_NO_UNASSIGNED, e->steps)) +
-           std::to_string(length) + "|";
+    log += outcome<char>([&](char **out) { return stringprep_profile(in, out, e->name, 0); });
+    log += counted([&](std::size_t *length) {
+      CodePoints buffer = ucs4;
+      buffer.resize(20 * ucs4.size() + 4);
+      *length = ucs4.size();
+      return stringprep_4i(buffer.data(), length, buffer.size(), STRINGPREP_NO_UNASSIGNED,
+                           e->steps);
+    });
   }
 
-  std::string puny(256, '\0');
-  std::size_t puny_length = puny.size();
-  log += std::to_string(
-             punycode_encode(ucs4.size(), ucs4.data(), nullptr, &puny_length, puny.data())) +
-         puny.substr(0, puny_length) + "|";
-  CodePoints decoded(256);
-  std::size_t decoded_length = decoded.size();
-  log += std::to_string(
-             punycode_decode(name.size(), name.data(), &decoded_length, decoded.data(), nullptr)) +
-         std::to_string(decoded_length) + "|";
+  log += counted([&](std::size_t *length) {
+    std::string puny(256, '\0');
+    *length = puny.size();
+    return punycode_encode(ucs4.size(), ucs4.data(), nullptr, length, puny.data());
+  });
+  log += counted([&](std::size_t *length) {
+    CodePoints decoded(256);
+    *length = decoded.size();
+    return punycode_decode(name.size(), name.data(), length, decoded.data(), nullptr);
+  });
 
   for (int flags = 0; flags < 4; ++flags) {
-    char *ascii = nullptr;
-    log += std::to_string(idna_to_ascii_8z(name.c_str(), &ascii, flags)) + take(ascii) + "|";
-    char *unicode = nullptr;
-    log +=
-        std::to_string(idna_to_unicode_8z8z(name.c_str(), &unicode, flags)) + take(unicode) + "|";
-    char *lz = nullptr;
-    log += std::to_string(idna_to_ascii_lz(name.c_str(), &lz, flags)) + take(lz) + "|";
-    lz = nullptr;
-    log += std::to_string(idna_to_unicode_lzlz(name.c_str(), &lz, flags)) + take(lz) + "|";
-    std::uint32_t *unicode4 = nullptr;
-    log += std::to_string(idna_to_unicode_4z4z(terminated.data(), &unicode4, flags)) +
-           take(unicode4) + "|";
+    log += outcome<char>([&](char **out) { return idna_to_ascii_8z(in, out, flags); });
+    log += outcome<char>([&](char **out) { return idna_to_unicode_8z8z(in, out, flags); });
+    log += outcome<char>([&](char **out) { return idna_to_ascii_lz(in, out, flags); });
+    log += outcome<char>([&](char **out) { return idna_to_unicode_lzlz(in, out, flags); });
+    log += outcome<std::uint32_t>(
+        [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, flags); });
   }
 
-  std::size_t errpos = 0;
-  log += std::to_string(tld_check_8z(name.c_str(), &errpos, nullptr)) + std::to_string(errpos);
-  log += std::to_string(tld_check_lz(name.c_str(), &errpos, nullptr)) + std::to_string(errpos);
-  char *tld = nullptr;
-  log += std::to_string(tld_get_z(name.c_str(), &tld)) + take(tld) + "|";
-  log += std::to_string(pr29_8z(name.c_str())) + "|";
-  log += take(stringprep_locale_to_utf8(name.c_str())) + "|";
-  log += take(stringprep_utf8_to_locale(name.c_str())) + "|";
-  log += take(stringprep_convert(name.c_str(), "UTF-16", "UTF-8")) + "|";
+  log += counted([&](std::size_t *errpos) { return tld_check_8z(in, errpos, nullptr); });
+  log += counted([&](std::size_t *errpos) { return tld_check_lz(in, errpos, nullptr); });
+  log += outcome<char>([&](char **out) { return tld_get_z(in, out); });
+  log += std::to_string(pr29_8z(in)) + "|";
+  log += take(stringprep_locale_to_utf8(in)) + "|";
+  log += take(stringprep_utf8_to_locale(in)) + "|";
+  log += take(stringprep_convert(in, "UTF-16", "UTF-8")) + "|";
   log += show(stringprep_locale_charset());
   log += show(stringprep_check_version("1.2"));
   return log;
