@@ -33,7 +33,10 @@ for dir in "$root"/fuzz/corpus/*/; do
   if [[ $result == FINDING ]]; then
     grep -E "property failed|ERROR|runtime error|SUMMARY" "$log" | head -20 || tail -40 "$log"
     for artifact in "$findings/$name-"*; do
-      [[ -f $artifact ]] && { echo "  $artifact:"; od -An -tx1 -v "$artifact" | head -20; }
+      if [[ -f $artifact ]]; then
+        echo "  $artifact:"
+        od -An -tx1 -v "$artifact" | head -20
+      fi
     done
   fi
 done
