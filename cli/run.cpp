@@ -7,9 +7,9 @@
 
 #include "conversions.hpp"
 #include "diagnostics.hpp"
+#include "input_check.hpp"
 #include "line_reader.hpp"
 #include "output_buffer.hpp"
-#include "utf8.hpp"
 
 namespace xnprep::cli {
 
@@ -22,7 +22,7 @@ class Runner {
 
   void process(Item item, const char *origin, std::size_t number) {
     Outcome outcome;
-    if (readable(item, outcome) && converter_->convert(item, outcome)) {
+    if (check_item(item, !settings_.locale, outcome) && converter_->convert(item, outcome)) {
       if (outcome.echo)
         out_.append(item.text, item.size);
       else
@@ -57,31 +57,6 @@ class Runner {
   }
 
  private:
-  // Refuses what would otherwise be cut short or misread silently: a zero byte (the C
-  // interface would end the text there), a line break inside an argument (its output
-  // would not be one line), and, for UTF-8 text, anything but well-formed UTF-8.
-  bool readable(Item item, Outcome &outcome) {
-    if (const void *zero = std::memchr(item.text, '\0', item.size)) {
-      describe_offset(outcome, static_cast<const char *>(zero) - item.text);
-      return tool_failure(outcome, "the item holds a zero byte");
-    }
-    if (const void *line_end = std::memchr(item.text, '\n', item.size)) {
-      describe_offset(outcome, static_cast<const char *>(line_end) - item.text);
-      return tool_failure(outcome, "the item holds a line break");
-    }
-    if (!settings_.locale) {
-      if (const char *invalid = utf8_find_invalid(item.text, item.size)) {
-        describe_offset(outcome, invalid - item.text);
-        return tool_failure(outcome, "the item is not valid UTF-8");
-      }
-    }
-    return true;
-  }
-
-  static void describe_offset(Outcome &outcome, std::ptrdiff_t offset) {
-    std::snprintf(outcome.detail, sizeof outcome.detail, "at byte %td", offset + 1);
-  }
-
   const Settings &settings_;
   std::unique_ptr<Converter> converter_;
   OutputBuffer out_{STDOUT_FILENO};
