@@ -2,6 +2,7 @@
 #include "support.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include <xnprep/release.h>
@@ -80,19 +81,6 @@ int version_compare(const char *s1, const char *s2) noexcept {
   return is_digit(*p2) ? -1 : diff;
 }
 
-int ascii_strcasecmp(const char *s1, const char *s2) noexcept {
-  if (s1 == s2) return 0;
-  auto p1 = reinterpret_cast<const unsigned char *>(s1);
-  auto p2 = reinterpret_cast<const unsigned char *>(s2);
-  unsigned char c1, c2;
-  do {
-    c1 = fold_ascii(*p1++);
-    c2 = fold_ascii(*p2++);
-    if (c1 == 0) break;
-  } while (c1 == c2);
-  return c1 - c2;
-}
-
 int ascii_strncasecmp(const char *s1, const char *s2, std::size_t n) noexcept {
   if (s1 == s2 || n == 0) return 0;
   auto p1 = reinterpret_cast<const unsigned char *>(s1);
@@ -104,6 +92,11 @@ int ascii_strncasecmp(const char *s1, const char *s2, std::size_t n) noexcept {
     if (c1 == 0 || --n == 0) break;
   } while (c1 == c2);
   return c1 - c2;
+}
+
+// No string is long enough to exhaust the count.
+int ascii_strcasecmp(const char *s1, const char *s2) noexcept {
+  return ascii_strncasecmp(s1, s2, SIZE_MAX);
 }
 
 }  // namespace xnprep
