@@ -23,6 +23,10 @@ std::size_t printable_sequence_length(const unsigned char *p, std::size_t left) 
   return length;
 }
 
+// Items longer than this are shown in part, so that a stray huge line does not flood
+// the terminal.
+constexpr std::size_t shown_bytes = 256;
+
 }  // namespace
 
 void append_escaped(OutputBuffer &out, const char *bytes, std::size_t size) {
@@ -56,8 +60,19 @@ void report_failure(OutputBuffer &err, const char *origin, std::size_t number, I
   err.append(' ');
   err.append(number_text, static_cast<std::size_t>(n));
   err.append(": \"");
-  append_escaped(err, item.text, item.size);
-  err.append("\": ");
+  if (item.size <= shown_bytes) {
+    append_escaped(err, item.text, item.size);
+    err.append("\": ");
+  } else {
+    // Cut at the start of a character, so that a well-formed one is not shown broken.
+    std::size_t shown = shown_bytes;
+    while (shown > shown_bytes - 3 && (static_cast<unsigned char>(item.text[shown]) & 0xC0) == 0x80)
+      --shown;
+    append_escaped(err, item.text, shown);
+    char size_text[48];
+    const int m = std::snprintf(size_text, sizeof size_text, "\"... (%zu bytes): ", item.size);
+    err.append(size_text, static_cast<std::size_t>(m));
+  }
   if (outcome.code_name != nullptr) {
     err.append(outcome.code_name);
     err.append(": ");

@@ -15,7 +15,8 @@ namespace xnprep::cli {
 void append_escaped(OutputBuffer &out, const char *bytes, std::size_t size);
 
 // Appends one line: 'xnprep: line 3: "item": IDNA_INVALID_LENGTH: message (detail)'.
-// origin is "line" for standard input and "argument" for the command line.
+// origin is "line" for standard input and "argument" for the command line.  A long item
+// is shown by its first 256 bytes and its size.
 void report_failure(OutputBuffer &err, const char *origin, std::size_t number, Item item,
                     const Outcome &outcome);
 

@@ -280,9 +280,12 @@ TEST(Tool, StreamsLongInputInOrder) {
   const auto result = run_tool({"to-ascii"}, input);
   EXPECT_EQ(result.out.size(), expected.size());
   EXPECT_TRUE(result.out == expected);
-  std::size_t error_lines = 0;
-  for (char c : result.err) error_lines += c == '\n';
-  EXPECT_EQ(error_lines, failures);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(result.err.begin(), result.err.end(), '\n')),
+            failures);
+  // The long line is shown in part.
+  EXPECT_TRUE(result.err.ends_with("xnprep: line 100001: \"" + long_label.substr(0, 256) +
+                                   "\"... (3145728 bytes): IDNA_INVALID_LENGTH: Output would "
+                                   "be too large or too small\n"));
   EXPECT_EQ(result.status, 1);
 
   const auto nfkc = run_tool({"nfkc"}, long_label + "\nx");
