@@ -1,0 +1,402 @@
+// The shipped profiles against ICU's independent Stringprep implementation (usprep), over
+// every code point and over a set of strings, in both unassigned modes: flags 0 against
+// USPREP_ALLOW_UNASSIGNED and STRINGPREP_NO_UNASSIGNED against USPREP_DEFAULT.
+//
+// Results are compared as (outcome class, output): success with the prepared text, or the
+// kind of rejection (unassigned, prohibited, bidi; ICU reports every bidi failure as one
+// error).  Every disagreement must fall into one of the known classes below, each with its
+// reason; anything else fails the test.
+#include <gtest/gtest.h>
+#include <unicode/unorm2.h>
+#include <unicode/usprep.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <xnprep/stringprep.h>
+
+#include "stringprep_tables.hpp"
+
+namespace {
+
+using Ucs4 = std::vector<std::uint32_t>;
+
+enum Outcome { ok, unassigned, prohibited, bidi, other };
+
+struct Result {
+  Outcome outcome;
+  Ucs4 text;  // the prepared string when outcome is ok
+  int code;   // the code of the side that produced it, for messages
+};
+
+Outcome outcome_of(int rc) {
+  switch (rc) {
+    case STRINGPREP_OK:
+      return ok;
+    case STRINGPREP_CONTAINS_UNASSIGNED:
+      return unassigned;
+    case STRINGPREP_CONTAINS_PROHIBITED:
+      return prohibited;
+    case STRINGPREP_BIDI_BOTH_L_AND_RAL:
+    case STRINGPREP_BIDI_LEADTRAIL_NOT_RAL:
+    case STRINGPREP_BIDI_CONTAINS_PROHIBITED:
+      return bidi;
+    default:
+      return other;
+  }
+}
+
+Outcome outcome_of(UErrorCode status) {
+  if (U_SUCCESS(status)) return ok;
+  switch (status) {
+    case U_STRINGPREP_UNASSIGNED_ERROR:
+      return unassigned;
+    case U_STRINGPREP_PROHIBITED_ERROR:
+      return prohibited;
+    case U_STRINGPREP_CHECK_BIDI_ERROR:
+      return bidi;
+    default:
+      return other;
+  }
+}
+
+// Through the UTF-8 entry point, as IDNA and stringprep_profile call the engine.
+void ours_utf8(const stringprep_profile_step *profile, int flags, const Ucs4 &input,
+               Result &result) {
+  std::string utf8;
+  for (std::uint32_t c : input) {
+    char bytes[6];
+    utf8.append(bytes, static_cast<std::size_t>(stringprep_unichar_to_utf8(c, bytes)));
+  }
+  utf8.resize(utf8.size() * 18 + 16, '\0');  // U+FDFA alone gives 18 code points
+  const int rc = stringprep(utf8.data(), utf8.size(), flags, profile);
+  result = {outcome_of(rc), {}, rc};
+  if (rc == STRINGPREP_OK) {
+    std::size_t count = 0;
+    std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, &count);
+    result.text.assign(ucs4, ucs4 + count);
+    std::free(ucs4);
+  }
+}
+
+// Through the UCS-4 entry point, sparing the conversions and reusing the buffers, so that
+// the sweep over every code point stays fast under sanitizers.
+void ours_ucs4(const stringprep_profile_step *profile, int flags, const Ucs4 &input,
+               Result &result) {
+  static thread_local Ucs4 buffer;
+  buffer.assign(input.begin(), input.end());
+  buffer.resize(input.size() * 18 + 16);
+  std::size_t length = input.size();
+  const int rc = stringprep_4i(buffer.data(), &length, buffer.size(), flags, profile);
+  result.outcome = outcome_of(rc);
+  result.code = rc;
+  result.text.clear();
+  if (rc == STRINGPREP_OK) result.text.assign(buffer.begin(), buffer.begin() + length);
+}
+
+void icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input, Result &result) {
+  static thread_local std::vector<UChar> source, destination;
+  source.clear();
+  for (std::uint32_t c : input) {
+    if (c > 0xFFFF) {
+      source.push_back(U16_LEAD(c));
+      source.push_back(U16_TRAIL(c));
+    } else {
+      source.push_back(static_cast<UChar>(c));
+    }
+  }
+  destination.resize(source.size() * 18 + 16);
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parse_error;
+  const int32_t length = usprep_prepare(
+      profile, source.data(), static_cast<int32_t>(source.size()), destination.data(),
+      static_cast<int32_t>(destination.size()), options, &parse_error, &status);
+  result.outcome = outcome_of(status);
+  result.code = status;
+  result.text.clear();
+  if (U_SUCCESS(status)) {
+    for (int32_t i = 0; i < length;) {
+      UChar32 c;
+      U16_NEXT(destination.data(), i, length, c);
+      result.text.push_back(static_cast<std::uint32_t>(c));
+    }
+  }
+}
+
+bool contains(const Ucs4 &text, const stringprep_table_row *table, std::size_t rows) {
+  return xnprep::stringprep_table_scan(text.data(), text.size(), nullptr, table, rows) >= 0;
+}
+
+bool contains_unassigned(const Ucs4 &text) {
+  return contains(text, stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS);
+}
+
+// A starter followed by one or more combining marks and then a second starter that
+// composes with the first: the sequences of Unicode PR #29 (Corrigendum 5).
+bool has_blocked_composition(const Ucs4 &text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2 *nfkc = unorm2_getNFKCInstance(&status);
+  if (U_FAILURE(status)) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto starter = static_cast<UChar32>(text[i]);
+    if (unorm2_getCombiningClass(nfkc, starter) != 0) continue;
+    std::size_t j = i + 1;
+    while (j < text.size() && unorm2_getCombiningClass(nfkc, static_cast<UChar32>(text[j])) != 0)
+      ++j;
+    if (j > i + 1 && j < text.size() &&
+        unorm2_composePair(nfkc, starter, static_cast<UChar32>(text[j])) >= 0)
+      return true;
+  }
+  return false;
+}
+
+struct Comparison {
+  const char *profile_name;
+  bool rejects_unassigned;  // the call's flags are STRINGPREP_NO_UNASSIGNED / USPREP_DEFAULT
+  const Ucs4 &input;
+  const Result &ours;
+  const Result &icu;
+};
+
+// The known classes of disagreement, each with the reason it is not a fault.
+struct KnownDifference {
+  const char *name;
+  const char *reason;
+  bool (*applies)(const Comparison &);
+};
+
+const KnownDifference known_differences[] = {
+    {"composition across combining marks",
+     "NFKC here composes a starter with a later starter across intervening combining marks "
+     "(the Unicode 3.2 composition algorithm as published, Corrigendum 5 / PR #29 not "
+     "applied); ICU applies the corrected rule and leaves such sequences uncomposed",
+     [](const Comparison &c) {
+       return c.ours.outcome == ok && c.icu.outcome == ok &&
+              c.ours.text.size() < c.icu.text.size() && has_blocked_composition(c.icu.text);
+     }},
+    {"bidi classes of code points unassigned in Unicode 3.2",
+     "with unassigned code points allowed, ICU takes their bidirectional class from its own, "
+     "newer Unicode data, while tables D.1 and D.2 of RFC 3454 hold no unassigned code point; "
+     "a string with a RandALCat character and a code point assigned later (as L, for "
+     "example) fails ICU's bidi check only",
+     [](const Comparison &c) {
+       return !c.rejects_unassigned && c.ours.outcome == ok && c.icu.outcome == bidi &&
+              contains_unassigned(c.input);
+     }},
+    {"order of the checks",
+     "ICU checks each code point for being unassigned as it meets it, before the bidi rule; "
+     "the profiles here run every prohibition step and the bidi step before the unassigned "
+     "step, so a string with an unassigned code point and another fault is rejected by both "
+     "for different reasons",
+     [](const Comparison &c) {
+       return c.rejects_unassigned && c.icu.outcome == unassigned &&
+              (c.ours.outcome == prohibited || c.ours.outcome == bidi) &&
+              contains_unassigned(c.input);
+     }},
+    {"trace has no unassigned step",
+     "the trace list has the steps of plain and no unassigned step, so STRINGPREP_NO_UNASSIGNED "
+     "rejects nothing there; ICU's trace profile rejects unassigned code points under "
+     "USPREP_DEFAULT",
+     [](const Comparison &c) {
+       return std::strcmp(c.profile_name, "trace") == 0 && c.rejects_unassigned &&
+              c.icu.outcome == unassigned && c.ours.outcome == ok && contains_unassigned(c.input);
+     }},
+    {"ICU's trace prohibits C.7",
+     "ICU's trace profile also prohibits RFC 3454 C.7 (U+2FF0..U+2FFB); the trace list here "
+     "has exactly the steps of plain, which does not",
+     [](const Comparison &c) {
+       return std::strcmp(c.profile_name, "trace") == 0 && c.icu.outcome == prohibited &&
+              c.ours.outcome != other &&
+              contains(c.input, stringprep_rfc3454_C_7, STRINGPREP_RFC3454_C_7_ROWS);
+     }},
+};
+
+struct ProfilePair {
+  const char *name;
+  const stringprep_profile_step *steps;
+  UStringPrepProfileType icu_type;
+};
+
+// KRBprep has no counterpart in ICU, and plain is compared through trace (the same steps,
+// checked in stringprep_profile_test).  ICU's RFC 4011 profile maps B.1 and is not plain.
+const ProfilePair profile_pairs[] = {
+    {"Nameprep", stringprep_nameprep, USPREP_RFC3491_NAMEPREP},
+    {"Nodeprep", stringprep_xmpp_nodeprep, USPREP_RFC3920_NODEPREP},
+    {"Resourceprep", stringprep_xmpp_resourceprep, USPREP_RFC3920_RESOURCEPREP},
+    {"SASLprep", stringprep_saslprep, USPREP_RFC4013_SASLPREP},
+    {"iSCSI", stringprep_iscsi, USPREP_RFC3722_ISCSI},
+    {"trace", stringprep_trace, USPREP_RFC4505_TRACE},
+};
+
+void PrintTo(const ProfilePair &pair, std::ostream *os) {
+  *os << pair.name;
+}
+
+std::string describe(const Ucs4 &text) {
+  std::string s;
+  char hex[16];
+  for (std::uint32_t c : text) {
+    std::snprintf(hex, sizeof hex, " U+%04X", c);
+    s += hex;
+  }
+  return s;
+}
+
+class StringprepIcu : public testing::TestWithParam<ProfilePair> {
+ protected:
+  void SetUp() override {
+    UErrorCode status = U_ZERO_ERROR;
+    profile_ = usprep_openByType(GetParam().icu_type, &status);
+    if (U_FAILURE(status)) GTEST_SKIP() << "ICU lacks the profile: " << u_errorName(status);
+  }
+  void TearDown() override {
+    if (profile_ != nullptr) usprep_close(profile_);
+    for (const auto &[name, count] : explained_)
+      std::printf("%s: %zu explained differences: %s\n", GetParam().name, count, name);
+  }
+
+  // Compares one input in both modes; an unexplained difference fails the test.
+  void compare(const Ucs4 &input, bool through_utf8) {
+    for (bool rejects_unassigned : {false, true}) {
+      const int flags = rejects_unassigned ? STRINGPREP_NO_UNASSIGNED : 0;
+      Result &mine = mine_, &theirs = theirs_;
+      if (through_utf8) {
+        ours_utf8(GetParam().steps, flags, input, mine);
+      } else {
+        ours_ucs4(GetParam().steps, flags, input, mine);
+      }
+      icu(profile_, rejects_unassigned ? USPREP_DEFAULT : USPREP_ALLOW_UNASSIGNED, input, theirs);
+      if (mine.outcome == theirs.outcome && mine.text == theirs.text) continue;
+      const Comparison comparison{GetParam().name, rejects_unassigned, input, mine, theirs};
+      const KnownDifference *known = nullptr;
+      for (const KnownDifference &k : known_differences) {
+        if (k.applies(comparison)) {
+          known = &k;
+          break;
+        }
+      }
+      if (known != nullptr) {
+        ++explained_[known->name];
+        continue;
+      }
+      ADD_FAILURE() << GetParam().name << (rejects_unassigned ? " rejecting" : " allowing")
+                    << " unassigned, input" << describe(input) << ": code " << mine.code
+                    << " output" << describe(mine.text) << "; ICU "
+                    << u_errorName(UErrorCode(theirs.code)) << " output" << describe(theirs.text);
+      if (++failures_ >= 20) GTEST_FAIL() << "too many differences";
+    }
+  }
+
+  UStringPrepProfile *profile_ = nullptr;
+  Result mine_, theirs_;
+  std::map<const char *, std::size_t> explained_;  // by KnownDifference::name
+  int failures_ = 0;
+};
+
+// Every code point alone, through stringprep_4i.  U+0000 ends the string at the NFKC step
+// (ICU prohibits it as C.2.1 where the profile lists C.2.1), and surrogate code points
+// cannot reach the engine through UTF-8 (stringprep rejects them as invalid input, which
+// stringprep_profile_test checks); both are left out.
+TEST_P(StringprepIcu, EveryCodePoint) {
+  Ucs4 input(1);
+  for (std::uint32_t c = 1; c <= 0x10FFFF && failures_ < 20; ++c) {
+    if (c == 0xD800) c = 0xE000;
+    input[0] = c;
+    compare(input, false);
+  }
+}
+
+// Strings: the cases of the RFC 3491 and RFC 4013 discussions, and random strings over a
+// pool of code points from every table and every step's special cases.
+TEST_P(StringprepIcu, Strings) {
+  const Ucs4 strings[] = {
+      {},
+      {0x0043, 0x0041, 0x0046, 0x0045},
+      {0x0066, 0x0075, 0x00DF},
+      {0x0130},
+      {0x0143, 0x037A},
+      {0x006A, 0x00AD, 0x0300, 0x200B, 0x200C, 0x200D, 0x2060, 0xFE00, 0xFEFF, 0x0062},
+      {0x00DF, 0x03C2, 0x0130, 0x1E9B, 0x0345, 0x00AA},
+      {0x2132},
+      {0x1FB7},
+      {0x01F0},
+      {0x0390},
+      {0x03B0},
+      {0x1E96},
+      {0x1F56},
+      {0x0020},
+      {0x00A0},
+      {0x1680},
+      {0x2000},
+      {0x200B},
+      {0x3000},
+      {0x0010, 0x007F},
+      {0x0085},
+      {0x180E},
+      {0xFEFF},
+      {0x1D175},
+      {0xF123},
+      {0xF1234},
+      {0x10F234},
+      {0x8FFFE},
+      {0x10FFFF},
+      {0xFFFD},
+      {0x2FF5},
+      {0x0341},
+      {0x200E},
+      {0x202A},
+      {0xE0001},
+      {0xE0042},
+      {0x0066, 0x006F, 0x006F, 0x05BE, 0x0062, 0x0061, 0x0072},
+      {0x0066, 0x006F, 0x006F, 0xFD50, 0x0062, 0x0061, 0x0072},
+      {0x0066, 0x006F, 0x006F, 0xFE76, 0x0062, 0x0061, 0x0072},
+      {0x0627, 0x0031},
+      {0x0627, 0x0031, 0x0628},
+      {0x05D0, 0x0031, 0x05D1},
+      {0x0627, 0x0221, 0x0628},
+      {0xE0002},
+      {0x0058, 0x00AD, 0x0059},
+      {0x0041, 0x0042, 0x0043, 0x00A0, 0x0044},
+      {0x2168},
+      {0x0049, 0x0058},
+      {0x0007},
+      {0x0627, 0x0031},
+      {0x1100, 0x0300, 0x1161},
+      {0x0B47, 0x0300, 0x0B3E},
+      {0x0069, 0x0071, 0x006E, 0x002E, 0x0032, 0x0030, 0x0030, 0x0031, 0x002D, 0x0030, 0x0034},
+      {0x0040, 0x002F, 0x003A, 0x0022, 0x0026, 0x0027, 0x003C, 0x003E},
+      {0x3002},
+      {0x33C6, 0xFB01, 0x1D400, 0xFF21},
+  };
+  for (const Ucs4 &s : strings) compare(s, true);
+
+  const std::uint32_t pool[] = {
+      0x0041,  0x0061,  0x007A,   0x0030, 0x002D,  0x002E,  0x0020, 0x0040, 0x002F, 0x003A, 0x00DF,
+      0x00C5,  0x00AA,  0x00A0,   0x00AD, 0x0130,  0x0149,  0x037A, 0x03A3, 0x03C2, 0x0300, 0x0301,
+      0x0327,  0x0345,  0x0338,   0x0323, 0x0307,  0x1100,  0x1161, 0x11A8, 0xAC00, 0x0B47, 0x0B3E,
+      0x05D0,  0x05D1,  0x05B0,   0x0627, 0x0628,  0x0661,  0x200E, 0x200B, 0x200C, 0x202E, 0x2FF0,
+      0x0221,  0x0560,  0x10FFFF, 0xE000, 0xFFFD,  0xFB01,  0x33C6, 0x2168, 0x1680, 0x3000, 0x3002,
+      0xFF21,  0x1D400, 0xE0001,  0x1806, 0xFE0F,  0x06DD,  0xFDD0, 0x2126, 0x212B, 0x1E9B, 0x1E0A,
+      0x1E0C,  0x03B9,  0x1FBE,   0x0390, 0x1F80,  0x0F71,  0x0F72, 0x0F73, 0x0F80, 0x0E48, 0x0E33,
+      0x1D15E, 0x2ADC,  0x0007,   0x0085, 0x20000, 0x2F800,
+  };
+  std::mt19937 random(3491);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
+  for (int round = 0; round < 20000 && failures_ < 20; ++round) {
+    Ucs4 s(std::uniform_int_distribution<std::size_t>(1, 6)(random));
+    for (auto &c : s) c = pool[pick(random)];
+    compare(s, true);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, StringprepIcu, testing::ValuesIn(profile_pairs),
+                         [](const testing::TestParamInfo<ProfilePair> &info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
