@@ -15,7 +15,10 @@ int main(void) {
   int ok = stringprep_check_version(STRINGPREP_VERSION) != NULL;
 
   char *ascii = NULL;
-  int rc = idna_to_ascii_8z("b\xC3\xBC" "cher.example", &ascii, 0);
+  int rc = idna_to_ascii_8z(
+      "b\xC3\xBC"
+      "cher.example",
+      &ascii, 0);
   if (rc != IDNA_SUCCESS) {
     fprintf(stderr, "idna_to_ascii_8z: %s\n", idna_strerror(rc));
     return 1;
@@ -29,13 +32,18 @@ int main(void) {
     idna_free(ascii);
     return 1;
   }
-  ok &= expect("idna_to_unicode_8z8z", unicode, "b\xC3\xBC" "cher.example");
+  ok &= expect("idna_to_unicode_8z8z", unicode,
+               "b\xC3\xBC"
+               "cher.example");
   printf("%s %s\n", ascii, unicode);
   idna_free(ascii);
   idna_free(unicode);
 
   char *prepared = NULL;
-  rc = stringprep_profile("Stra\xC3\x9F" "e", &prepared, "Nameprep", 0);
+  rc = stringprep_profile(
+      "Stra\xC3\x9F"
+      "e",
+      &prepared, "Nameprep", 0);
   if (rc != STRINGPREP_OK) {
     fprintf(stderr, "stringprep_profile: %s\n", stringprep_strerror(rc));
     return 1;
