@@ -48,38 +48,23 @@ unique_block<std::uint32_t> decode_utf8(Item item, std::size_t &length) {
       ::stringprep_utf8_to_ucs4(item.text, static_cast<ssize_t>(item.size), &length));
 }
 
-class ToAscii final : public Converter {
+// Whole domain names through one of the IDNA name functions: the UTF-8 one, or with
+// --locale the one for the locale's charset.
+class IdnaName final : public Converter {
  public:
-  explicit ToAscii(const Settings &settings)
-      : flags_(idna_flags(settings)), locale_(settings.locale) {}
+  using Function = idna_rc (*)(const char *, char **, int);
+  IdnaName(const Settings &settings, Function utf8, Function locale)
+      : flags_(idna_flags(settings)), function_(settings.locale ? locale : utf8) {}
   bool convert(Item item, Outcome &outcome) override {
     char *out = nullptr;
-    const int rc = locale_ ? ::idna_to_ascii_lz(item.text, &out, flags_)
-                           : ::idna_to_ascii_8z(item.text, &out, flags_);
+    const int rc = function_(item.text, &out, flags_);
     if (rc != IDNA_SUCCESS) return library_failure(outcome, family::idna, rc);
     return succeed_with_block(outcome, out);
   }
 
  private:
   int flags_;
-  bool locale_;
-};
-
-class ToUnicode final : public Converter {
- public:
-  explicit ToUnicode(const Settings &settings)
-      : flags_(idna_flags(settings)), locale_(settings.locale) {}
-  bool convert(Item item, Outcome &outcome) override {
-    char *out = nullptr;
-    const int rc = locale_ ? ::idna_to_unicode_lzlz(item.text, &out, flags_)
-                           : ::idna_to_unicode_8z8z(item.text, &out, flags_);
-    if (rc != IDNA_SUCCESS) return library_failure(outcome, family::idna, rc);
-    return succeed_with_block(outcome, out);
-  }
-
- private:
-  int flags_;
-  bool locale_;
+  Function function_;
 };
 
 class Prep final : public Converter {
@@ -241,9 +226,9 @@ class ThroughLocale final : public Converter {
 std::unique_ptr<Converter> make_utf8_converter(const Settings &settings) {
   switch (settings.command) {
     case Command::to_ascii:
-      return std::make_unique<ToAscii>(settings);
+      return std::make_unique<IdnaName>(settings, ::idna_to_ascii_8z, ::idna_to_ascii_lz);
     case Command::to_unicode:
-      return std::make_unique<ToUnicode>(settings);
+      return std::make_unique<IdnaName>(settings, ::idna_to_unicode_8z8z, ::idna_to_unicode_lzlz);
     case Command::prep:
       return std::make_unique<Prep>(settings);
     case Command::punycode_encode:
