@@ -181,9 +181,8 @@ idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t
   const idna_rc rc = utf8 ? to_unicode(std::move(utf8), out, outlen, flags) : IDNA_MALLOC_ERROR;
   if (rc != IDNA_SUCCESS) {
     // A label that cannot be converted is handed back as it came (RFC 3490 section 4.2).
-    // An empty label may come as a null pointer, which memcpy must not see.
-    const std::size_t copied = std::min(inlen, capacity);
-    if (copied > 0) std::memcpy(out, in, sizeof(std::uint32_t) * copied);
+    // An empty label may come without storage: copy_n reads nothing then.
+    std::copy_n(in, std::min(inlen, capacity), out);
     *outlen = inlen;
   }
   return rc;
