@@ -11,40 +11,13 @@
 #include <xnprep/stringprep.h>
 
 #include "fuzz_support.hpp"
+#include "public_tables.hpp"
 #include "stringprep_reference.hpp"
 #include "utf8.hpp"
 
 namespace {
 
 using fuzz::CodePoints;
-
-struct Table {
-  const stringprep_table_row *rows;
-  std::size_t count;
-};
-
-const Table tables[] = {
-    {stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS},
-    {stringprep_rfc3454_B_1, STRINGPREP_RFC3454_B_1_ROWS},
-    {stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS},
-    {stringprep_rfc3454_B_3, STRINGPREP_RFC3454_B_3_ROWS},
-    {stringprep_rfc3454_C_1_1, STRINGPREP_RFC3454_C_1_1_ROWS},
-    {stringprep_rfc3454_C_1_2, STRINGPREP_RFC3454_C_1_2_ROWS},
-    {stringprep_rfc3454_C_2_1, STRINGPREP_RFC3454_C_2_1_ROWS},
-    {stringprep_rfc3454_C_2_2, STRINGPREP_RFC3454_C_2_2_ROWS},
-    {stringprep_rfc3454_C_3, STRINGPREP_RFC3454_C_3_ROWS},
-    {stringprep_rfc3454_C_4, STRINGPREP_RFC3454_C_4_ROWS},
-    {stringprep_rfc3454_C_5, STRINGPREP_RFC3454_C_5_ROWS},
-    {stringprep_rfc3454_C_6, STRINGPREP_RFC3454_C_6_ROWS},
-    {stringprep_rfc3454_C_7, STRINGPREP_RFC3454_C_7_ROWS},
-    {stringprep_rfc3454_C_8, STRINGPREP_RFC3454_C_8_ROWS},
-    {stringprep_rfc3454_C_9, STRINGPREP_RFC3454_C_9_ROWS},
-    {stringprep_rfc3454_D_1, STRINGPREP_RFC3454_D_1_ROWS},
-    {stringprep_rfc3454_D_2, STRINGPREP_RFC3454_D_2_ROWS},
-    {stringprep_xmpp_nodeprep_prohibit, STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS},
-    {stringprep_iscsi_prohibit, STRINGPREP_ISCSI_PROHIBIT_ROWS},
-    {stringprep_saslprep_space_map, STRINGPREP_SASLPREP_SPACE_MAP_ROWS},
-};
 
 // A step list of up to 15 steps chosen by the fuzzer: any kind (including 0, which ends
 // the list early, and invalid kinds), one of the masks that matter, any table.
@@ -57,9 +30,11 @@ std::vector<stringprep_profile_step> chosen_steps(fuzz::Input &input) {
     static constexpr std::uint32_t masks[] = {0, 0xFFFFFFFD, 0xFFFFFFFB};
     const std::uint32_t mask =
         mask_choice % 4 < 3 ? masks[mask_choice % 4] : 1u << (mask_choice >> 2 & 3);
-    const Table &table = tables[input.byte() % std::size(tables)];
+    const NamedTable &table =
+        public_stringprep_tables[input.byte() % std::size(public_stringprep_tables)];
     const bool tableless = kind == STRINGPREP_NFKC || kind == STRINGPREP_BIDI;
-    steps.push_back({kind, mask, tableless ? nullptr : table.rows, tableless ? 0 : table.count});
+    steps.push_back(
+        {kind, mask, tableless ? nullptr : table.rows, tableless ? 0 : table.row_count});
   }
   steps.push_back({static_cast<stringprep_step_kind>(0), 0, nullptr, 0});
   return steps;
