@@ -1,5 +1,7 @@
 // Punycode: the Bootstring encoding of RFC 3492 with the parameters of its section 5,
-// including the mixed-case annotation of appendix A.  Works only in the caller's arrays.
+// including the mixed-case annotation of appendix A.  Labels are short, and are coded here
+// in the caller's arrays; inputs long enough for the quadratic steps to matter go to the
+// bulk method of punycode_methods.hpp, which needs scratch memory.
 #include <xnprep/punycode.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstring>
 
 #include "punycode_encoder.hpp"
+#include "punycode_methods.hpp"
 #include "small_division.hpp"
 
 namespace xnprep {
@@ -272,6 +275,9 @@ extern "C" {
 punycode_status punycode_encode(size_t input_length, const uint32_t input[],
                                 const unsigned char case_flags[], size_t *output_length,
                                 char output[]) {
+  if (input_length >= punycode_bulk_threshold)
+    return punycode_encode_by(PunycodeMethod::bulk, input_length, input, case_flags, output_length,
+                              output);
   if (input_length > max_short_input)
     return punycode_encode_by_scanning(input_length, input, case_flags, output_length, output);
   return encode<EncodingLoop::in_order>(input_length, input, case_flags, output_length, output);
@@ -279,6 +285,9 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
 
 punycode_status punycode_decode(size_t input_length, const char input[], size_t *output_length,
                                 uint32_t output[], unsigned char case_flags[]) {
+  if (input_length >= punycode_bulk_threshold)
+    return punycode_decode_by(PunycodeMethod::bulk, input_length, input, output_length, output,
+                              case_flags);
   const auto bytes = reinterpret_cast<const unsigned char *>(input);
   const size_t max_out = std::min<size_t>(*output_length, u32_max);
 

@@ -19,40 +19,14 @@ give the same tables, byte for byte:
 """
 import sys
 
+from unicode_data import read_exclusions, read_unicode_data
+
 UNIFORM_PAGE = 0x1100
 PAGE = 256
 HANGUL_FIRST, HANGUL_LAST = 0xAC00, 0xD7A3
 CLASS_RANGES = ((0x0, 0x2FAFF), (0xE0000, 0x10FFFF))
 COMPOSE_LIMIT = 0x30FF  # the composition index covers U+0000..U+30FF
 ABSENT = 0xFFFF
-
-
-def read_unicode_data(path):
-    """Returns {code point: class} and {code point: (is_compatibility, [code points])}."""
-    classes, mappings = {}, {}
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            fields = line.rstrip("\n").split(";")
-            cp = int(fields[0], 16)
-            if int(fields[3]) != 0:
-                classes[cp] = int(fields[3])
-            if fields[5]:
-                parts = fields[5].split()
-                compatibility = parts[0].startswith("<")
-                if compatibility:
-                    parts = parts[1:]
-                mappings[cp] = (compatibility, [int(p, 16) for p in parts])
-    return classes, mappings
-
-
-def read_exclusions(path):
-    excluded = set()
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            text = line.split("#")[0].strip()
-            if text:
-                excluded.add(int(text, 16))
-    return excluded
 
 
 def full_decomposition(cp, mappings, compatibility):

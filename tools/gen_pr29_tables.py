@@ -14,6 +14,8 @@ Usage: gen_pr29_tables.py DATA_DIR OUTPUT_FILE
 import os
 import sys
 
+from unicode_data import read_exclusions, read_unicode_data
+
 # Rows are emitted in this fixed order, each named by the first code point of its first
 # column; the generator fails if the data groups the starters any other way.
 ROW_ORDER = [0x09C7, 0x0B47, 0x0BC6, 0x0BC7, 0x0B92, 0x0CC6, 0x0CBF, 0x0D47, 0x0D46,
@@ -24,29 +26,6 @@ MARK_COUNT = 327
 S_BASE, L_BASE, V_BASE, T_BASE = 0xAC00, 0x1100, 0x1161, 0x11A7
 L_COUNT, V_COUNT, T_COUNT = 19, 21, 28
 S_COUNT = L_COUNT * V_COUNT * T_COUNT
-
-
-def read_unicode_data(path):
-    combining, decompositions = {}, {}
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            fields = line.rstrip("\n").split(";")
-            c = int(fields[0], 16)
-            combining[c] = int(fields[3])
-            mapping = fields[5].split()
-            if mapping and not mapping[0].startswith("<"):
-                decompositions[c] = [int(x, 16) for x in mapping]
-    return combining, decompositions
-
-
-def read_exclusions(path):
-    excluded = set()
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            text = line.split("#")[0].strip()
-            if text:
-                excluded.add(int(text, 16))
-    return excluded
 
 
 def composition_pairs(combining, decompositions, excluded):
@@ -137,8 +116,10 @@ def render(rows, marks):
 
 def main():
     data_dir, output = sys.argv[1], sys.argv[2]
-    combining, decompositions = read_unicode_data(
+    combining, mappings = read_unicode_data(
         os.path.join(data_dir, "UnicodeData-3.2.0.txt"))
+    decompositions = {c: parts for c, (compatibility, parts) in mappings.items()
+                      if not compatibility}
     excluded = read_exclusions(os.path.join(data_dir, "CompositionExclusions-3.2.0.txt"))
     rows = group_rows(composition_pairs(combining, decompositions, excluded))
     marks = sorted(c for c, ccc in combining.items() if ccc != 0)

@@ -73,19 +73,24 @@ def case_folding(path):
     return folding
 
 
-def b2_construction(b3):
-    """RFC 3454 B.2: case folding closed under NFKC, with the B.3 folding above."""
+def b2_mapping(ch, b3):
+    """RFC 3454 B.2 of one character: its case folding (B.3 above) closed under NFKC."""
     def fold(text):
-        return "".join("".join(map(chr, b3.get(ord(ch), (ord(ch),)))) for ch in text)
+        return "".join("".join(map(chr, b3.get(ord(c), (ord(c),)))) for c in text)
 
+    folded = fold(ch)
+    normalized = ucd_3_2_0.normalize("NFKC", folded)
+    refolded = ucd_3_2_0.normalize("NFKC", fold(normalized))
+    return refolded if refolded != normalized else folded
+
+
+def b2_construction(b3):
+    """RFC 3454 B.2 over every code point but the surrogates."""
     b2 = {}
     for c in range(CODE_POINTS):
         if 0xD800 <= c <= 0xDFFF:
             continue
-        folded = fold(chr(c))
-        normalized = ucd_3_2_0.normalize("NFKC", folded)
-        refolded = ucd_3_2_0.normalize("NFKC", fold(normalized))
-        mapped = refolded if refolded != normalized else folded
+        mapped = b2_mapping(chr(c), b3)
         if mapped != chr(c):
             b2[c] = tuple(map(ord, mapped))
     return b2

@@ -1,45 +1,14 @@
-// Prints every public Stringprep table, one row per line, for the table oracle test:
+// Prints every public Stringprep table, one row per line, for the comparison with Python:
 // "table NAME ROWS", then "START END [MAP...]" in hexadecimal for each counted row.
 #include <cinttypes>
 #include <cstdio>
 
 #include <xnprep/stringprep.h>
 
-namespace {
-
-struct NamedTable {
-  const char *name;
-  const stringprep_table_row *rows;
-  std::size_t row_count;
-};
-
-constexpr NamedTable tables[] = {
-    {"A.1", stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS},
-    {"B.1", stringprep_rfc3454_B_1, STRINGPREP_RFC3454_B_1_ROWS},
-    {"B.2", stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS},
-    {"B.3", stringprep_rfc3454_B_3, STRINGPREP_RFC3454_B_3_ROWS},
-    {"C.1.1", stringprep_rfc3454_C_1_1, STRINGPREP_RFC3454_C_1_1_ROWS},
-    {"C.1.2", stringprep_rfc3454_C_1_2, STRINGPREP_RFC3454_C_1_2_ROWS},
-    {"C.2.1", stringprep_rfc3454_C_2_1, STRINGPREP_RFC3454_C_2_1_ROWS},
-    {"C.2.2", stringprep_rfc3454_C_2_2, STRINGPREP_RFC3454_C_2_2_ROWS},
-    {"C.3", stringprep_rfc3454_C_3, STRINGPREP_RFC3454_C_3_ROWS},
-    {"C.4", stringprep_rfc3454_C_4, STRINGPREP_RFC3454_C_4_ROWS},
-    {"C.5", stringprep_rfc3454_C_5, STRINGPREP_RFC3454_C_5_ROWS},
-    {"C.6", stringprep_rfc3454_C_6, STRINGPREP_RFC3454_C_6_ROWS},
-    {"C.7", stringprep_rfc3454_C_7, STRINGPREP_RFC3454_C_7_ROWS},
-    {"C.8", stringprep_rfc3454_C_8, STRINGPREP_RFC3454_C_8_ROWS},
-    {"C.9", stringprep_rfc3454_C_9, STRINGPREP_RFC3454_C_9_ROWS},
-    {"D.1", stringprep_rfc3454_D_1, STRINGPREP_RFC3454_D_1_ROWS},
-    {"D.2", stringprep_rfc3454_D_2, STRINGPREP_RFC3454_D_2_ROWS},
-    {"nodeprep", stringprep_xmpp_nodeprep_prohibit, STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS},
-    {"iscsi", stringprep_iscsi_prohibit, STRINGPREP_ISCSI_PROHIBIT_ROWS},
-    {"saslprep", stringprep_saslprep_space_map, STRINGPREP_SASLPREP_SPACE_MAP_ROWS},
-};
-
-}  // namespace
+#include "public_tables.hpp"
 
 int main() {
-  for (const NamedTable &table : tables) {
+  for (const NamedTable &table : public_stringprep_tables) {
     std::printf("table %s %zu\n", table.name, table.row_count);
     for (std::size_t i = 0; i < table.row_count; ++i) {
       const stringprep_table_row &row = table.rows[i];

@@ -134,6 +134,17 @@ TEST(ToUnicodeLabel, Cases) {
   }
 }
 
+// An empty label may be passed as a null pointer and a length of 0.
+TEST(ToUnicodeLabel, EmptyLabelWithoutStorage) {
+  std::uint32_t out[4] = {7, 7, 7, 7};
+  std::size_t outlen = 4;
+  EXPECT_EQ(idna_to_unicode_44i(nullptr, 0, out, &outlen, 0), IDNA_NO_ACE_PREFIX);
+  EXPECT_EQ(outlen, 0u);
+  EXPECT_EQ(out[0], 7u);
+  char ascii[64];
+  EXPECT_EQ(idna_to_ascii_4i(nullptr, 0, ascii, 0), IDNA_INVALID_LENGTH);
+}
+
 TEST(ToUnicodeLabel, SmallCapacityHandsBackWhatFits) {
   const Ucs4 in = ucs4("xn--egbpdaj6bu4bxfgehfvwxn");  // 17 code points decoded
   for (const std::size_t capacity : {std::size_t{0}, std::size_t{1}, std::size_t{17}}) {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <xnprep/punycode.h>
+
+#include "rfc3492_samples.hpp"
 
 namespace {
 
@@ -223,47 +223,6 @@ TEST(PunycodeCaseFlags, Decode) {
   EXPECT_EQ(r.flags, (Flags{0, 0, 1}));
 }
 
-// The samples of RFC 3492 section 7.1, read from the RFC itself: "U+" marks a code point
-// whose case flag is set, "u+" one whose flag is clear.
-struct Sample {
-  std::string name;
-  CodePoints code_points;
-  Flags flags;
-  std::string punycode;
-};
-
-std::vector<Sample> read_rfc_samples() {
-  std::ifstream file(RFC3492_PATH);
-  std::vector<Sample> samples;
-  std::string line;
-  bool in_section = false, continued = false;
-  const std::regex heading(R"(^   \(([A-S])\) )");
-  const std::regex code_point(R"(([uU])\+([0-9A-F]{4}))");
-  while (std::getline(file, line)) {
-    if (line.rfind("7.1 Sample strings", 0) == 0) in_section = true;
-    if (line.rfind("7.2 Decoding traces", 0) == 0) break;
-    if (!in_section) continue;
-    std::smatch m;
-    if (continued) {
-      const auto text = line.substr(line.find_first_not_of(' '));
-      continued = !text.empty() && text.back() == '\\';
-      samples.back().punycode += continued ? text.substr(0, text.size() - 1) : text;
-    } else if (std::regex_search(line, m, heading)) {
-      samples.push_back({m[1], {}, {}, {}});
-    } else if (const auto at = line.find("Punycode: "); at != std::string::npos) {
-      auto text = line.substr(at + 10);
-      continued = text.back() == '\\';
-      samples.back().punycode = continued ? text.substr(0, text.size() - 1) : text;
-    } else if (!samples.empty()) {
-      for (std::sregex_iterator it(line.begin(), line.end(), code_point), end; it != end; ++it) {
-        samples.back().code_points.push_back(std::stoul((*it)[2], nullptr, 16));
-        samples.back().flags.push_back((*it)[1] == "U");
-      }
-    }
-  }
-  return samples;
-}
-
 std::string lower(std::string s) {
   for (auto &c : s)
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
@@ -271,7 +230,7 @@ std::string lower(std::string s) {
 }
 
 TEST(PunycodeRfc3492, SampleStrings) {
-  const auto samples = read_rfc_samples();
+  const auto samples = read_rfc3492_samples(RFC3492_PATH);
   ASSERT_EQ(samples.size(), 19u);
   EXPECT_EQ(samples[0].punycode, "egbpdaj6bu4bxfgehfvwxn");
   EXPECT_EQ(samples[7].punycode,

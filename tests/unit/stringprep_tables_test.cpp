@@ -11,6 +11,7 @@
 
 #include <xnprep/stringprep.h>
 
+#include "public_tables.hpp"
 #include "stringprep_tables.hpp"
 
 namespace {
@@ -19,44 +20,15 @@ using xnprep::replacement_length;
 using xnprep::stringprep_table_lookup;
 using xnprep::stringprep_table_scan;
 
-struct Table {
-  const char *name;
-  const stringprep_table_row *rows;
-  std::size_t row_count;
-};
-
-const Table all_tables[] = {
-    {"A.1", stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS},
-    {"B.1", stringprep_rfc3454_B_1, STRINGPREP_RFC3454_B_1_ROWS},
-    {"B.2", stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS},
-    {"B.3", stringprep_rfc3454_B_3, STRINGPREP_RFC3454_B_3_ROWS},
-    {"C.1.1", stringprep_rfc3454_C_1_1, STRINGPREP_RFC3454_C_1_1_ROWS},
-    {"C.1.2", stringprep_rfc3454_C_1_2, STRINGPREP_RFC3454_C_1_2_ROWS},
-    {"C.2.1", stringprep_rfc3454_C_2_1, STRINGPREP_RFC3454_C_2_1_ROWS},
-    {"C.2.2", stringprep_rfc3454_C_2_2, STRINGPREP_RFC3454_C_2_2_ROWS},
-    {"C.3", stringprep_rfc3454_C_3, STRINGPREP_RFC3454_C_3_ROWS},
-    {"C.4", stringprep_rfc3454_C_4, STRINGPREP_RFC3454_C_4_ROWS},
-    {"C.5", stringprep_rfc3454_C_5, STRINGPREP_RFC3454_C_5_ROWS},
-    {"C.6", stringprep_rfc3454_C_6, STRINGPREP_RFC3454_C_6_ROWS},
-    {"C.7", stringprep_rfc3454_C_7, STRINGPREP_RFC3454_C_7_ROWS},
-    {"C.8", stringprep_rfc3454_C_8, STRINGPREP_RFC3454_C_8_ROWS},
-    {"C.9", stringprep_rfc3454_C_9, STRINGPREP_RFC3454_C_9_ROWS},
-    {"D.1", stringprep_rfc3454_D_1, STRINGPREP_RFC3454_D_1_ROWS},
-    {"D.2", stringprep_rfc3454_D_2, STRINGPREP_RFC3454_D_2_ROWS},
-    {"nodeprep", stringprep_xmpp_nodeprep_prohibit, STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS},
-    {"iscsi", stringprep_iscsi_prohibit, STRINGPREP_ISCSI_PROHIBIT_ROWS},
-    {"saslprep", stringprep_saslprep_space_map, STRINGPREP_SASLPREP_SPACE_MAP_ROWS},
-};
-
-const Table &table_named(const char *name) {
-  for (const Table &t : all_tables)
+const NamedTable &table_named(const char *name) {
+  for (const NamedTable &t : public_stringprep_tables)
     if (std::string_view(t.name) == name) return t;
   throw std::invalid_argument(name);
 }
 
 using Rows = std::vector<std::array<std::uint32_t, 2>>;
 
-Rows ranges_of(const Table &t) {
+Rows ranges_of(const NamedTable &t) {
   Rows rows;
   for (std::size_t i = 0; i < t.row_count; ++i) rows.push_back({t.rows[i].start, t.rows[i].end});
   return rows;
@@ -90,7 +62,7 @@ TEST(StringprepTables, FirstAndLastRowsAndEndRow) {
       {"saslprep", 6, 0x00A0, 0x00A0, 0x3000, 0x3000},
   };
   for (const auto &c : cases) {
-    const Table &t = table_named(c.name);
+    const NamedTable &t = table_named(c.name);
     SCOPED_TRACE(c.name);
     ASSERT_EQ(t.row_count, c.rows);
     EXPECT_EQ(t.rows[0].start, c.first_start);
@@ -166,7 +138,7 @@ TEST(StringprepTables, MappingShapes) {
       {"saslprep", {0, 6, 0, 0, 0}},
   };
   for (const auto &c : cases) {
-    const Table &t = table_named(c.name);
+    const NamedTable &t = table_named(c.name);
     std::array<std::size_t, 5> by_length{};
     for (std::size_t i = 0; i < t.row_count; ++i) {
       ++by_length[replacement_length(t.rows[i])];
@@ -176,7 +148,7 @@ TEST(StringprepTables, MappingShapes) {
     }
     EXPECT_EQ(by_length, c.by_length) << c.name;
   }
-  for (const Table &t : all_tables) {
+  for (const NamedTable &t : public_stringprep_tables) {
     if (t.name[0] == 'B' || std::string_view(t.name) == "saslprep") continue;
     for (std::size_t i = 0; i < t.row_count; ++i)
       EXPECT_EQ(replacement_length(t.rows[i]), 0u) << t.name << " row " << i;
@@ -191,7 +163,7 @@ TEST(StringprepTables, MappingShapes) {
   }
 }
 
-std::vector<std::uint32_t> replacement(const Table &t, std::uint32_t c) {
+std::vector<std::uint32_t> replacement(const NamedTable &t, std::uint32_t c) {
   const std::ptrdiff_t row = stringprep_table_lookup(c, t.rows, t.row_count);
   if (row < 0) return {0xFFFFFFFF};
   const stringprep_table_row &r = t.rows[row];
@@ -220,7 +192,7 @@ TEST(StringprepTables, Mappings) {
 }
 
 TEST(StringprepTableLookup, RangeBoundsAndExtremes) {
-  const Table &d1 = table_named("D.1");
+  const NamedTable &d1 = table_named("D.1");
   const std::ptrdiff_t row = stringprep_table_lookup(0x05D0, d1.rows, d1.row_count);
   ASSERT_GE(row, 0);
   EXPECT_EQ(d1.rows[row].start, 0x05D0u);
@@ -230,7 +202,7 @@ TEST(StringprepTableLookup, RangeBoundsAndExtremes) {
   EXPECT_EQ(stringprep_table_lookup(0x05CF, d1.rows, d1.row_count), -1);
 
   // U+0000 is only in C.2.1 and the iSCSI table; the end rows never match.
-  for (const Table &t : all_tables) {
+  for (const NamedTable &t : public_stringprep_tables) {
     const bool expected =
         std::string_view(t.name) == "C.2.1" || std::string_view(t.name) == "iscsi";
     EXPECT_EQ(stringprep_table_lookup(0, t.rows, t.row_count) >= 0, expected) << t.name;
@@ -246,7 +218,7 @@ TEST(StringprepTableLookup, RangeBoundsAndExtremes) {
   }
   // Every row of every table is found at both ends and at the code point after it ends
   // only when the next row starts there.
-  for (const Table &t : all_tables) {
+  for (const NamedTable &t : public_stringprep_tables) {
     for (std::size_t i = 0; i < t.row_count; ++i) {
       EXPECT_EQ(stringprep_table_lookup(t.rows[i].start, t.rows, t.row_count), std::ptrdiff_t(i));
       EXPECT_EQ(stringprep_table_lookup(t.rows[i].end, t.rows, t.row_count), std::ptrdiff_t(i));

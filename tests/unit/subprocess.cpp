@@ -34,10 +34,9 @@ std::vector<std::string> merged_environment(const std::vector<std::string> &chan
   return result;
 }
 
-}  // namespace
-
-ProcessResult run_process(const std::string &path, const std::vector<std::string> &argv,
-                          const std::vector<std::string> &env) {
+// Runs the program with standard input from `in` when it is not null.
+ProcessResult spawn(const std::string &path, const std::vector<std::string> &argv,
+                    const std::vector<std::string> &env, FILE *in) {
   // Output goes to temporary files so that a large output cannot block the child.
   FILE *out = std::tmpfile();
   FILE *err = std::tmpfile();
@@ -45,6 +44,7 @@ ProcessResult run_process(const std::string &path, const std::vector<std::string
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (in != nullptr) posix_spawn_file_actions_adddup2(&actions, fileno(in), 0);
   posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
   posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
 
@@ -71,5 +71,27 @@ ProcessResult run_process(const std::string &path, const std::vector<std::string
   result.err = read_all(fileno(err));
   std::fclose(out);
   std::fclose(err);
+  return result;
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::string &path, const std::vector<std::string> &argv,
+                          const std::vector<std::string> &env) {
+  return spawn(path, argv, env, nullptr);
+}
+
+ProcessResult run_process_with_input(const std::string &path, const std::vector<std::string> &argv,
+                                     const std::string &input,
+                                     const std::vector<std::string> &env) {
+  // The input sits in a temporary file too, so the child can read it at its own pace.
+  FILE *in = std::tmpfile();
+  if (in == nullptr) throw std::runtime_error("tmpfile failed");
+  if (!input.empty() && std::fwrite(input.data(), 1, input.size(), in) != input.size())
+    throw std::runtime_error("cannot write the input");
+  std::fflush(in);
+  std::rewind(in);
+  ProcessResult result = spawn(path, argv, env, in);
+  std::fclose(in);
   return result;
 }

@@ -19,4 +19,9 @@ struct ProcessResult {
 ProcessResult run_process(const std::string &path, const std::vector<std::string> &argv,
                           const std::vector<std::string> &env = {});
 
+// As run_process, with the given text as the program's standard input.
+ProcessResult run_process_with_input(const std::string &path, const std::vector<std::string> &argv,
+                                     const std::string &input,
+                                     const std::vector<std::string> &env = {});
+
 #endif  // XNPREP_TESTS_SUBPROCESS_HPP

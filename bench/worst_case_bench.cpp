@@ -1,0 +1,510 @@
+// Every entry point on a megabyte of the input that is worst for it: long runs of
+// combining marks, characters that map to many or to nothing, labels of a megabyte,
+// Punycode whose every insertion goes to the front, PR#29 candidates, names of a
+// hundred thousand labels.  Each result is checked against the one the algorithms give
+// (built directly from the repeated unit) before it is timed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <xnprep/xnprep.h>
+
+namespace {
+
+using CodePoints = std::vector<std::uint32_t>;
+constexpr std::size_t megabyte = 1 << 20;
+
+std::string utf8(std::initializer_list<std::uint32_t> cps) {
+  std::string out;
+  for (const std::uint32_t c : cps) {
+    char bytes[6];
+    out.append(bytes, static_cast<std::size_t>(stringprep_unichar_to_utf8(c, bytes)));
+  }
+  return out;
+}
+
+std::string repeat(const std::string &unit, std::size_t times) {
+  std::string out;
+  out.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+CodePoints repeat(const CodePoints &unit, std::size_t times) {
+  CodePoints out;
+  out.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out.insert(out.end(), unit.begin(), unit.end());
+  return out;
+}
+
+// How many units of `bytes` bytes fill a megabyte.
+std::size_t units(std::size_t bytes) {
+  return megabyte / bytes;
+}
+
+CodePoints ucs4_of(const std::string &text) {
+  std::size_t count = 0;
+  std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
+  CodePoints out(ucs4, ucs4 + count);
+  std::free(ucs4);
+  return out;
+}
+
+std::string take(char *text) {
+  std::string out = text != nullptr ? text : "(null)";
+  std::free(text);
+  return out;
+}
+
+CodePoints take(std::uint32_t *ucs4) {
+  CodePoints out;
+  for (const std::uint32_t *p = ucs4; p != nullptr && *p != 0; ++p) out.push_back(*p);
+  std::free(ucs4);
+  return out;
+}
+
+CodePoints up_to_zero(const CodePoints &cps) {
+  CodePoints out;
+  for (const std::uint32_t c : cps) {
+    if (c == 0) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A result and the code that came with it.
+template <typename T>
+struct Coded {
+  int code;
+  T value;
+  bool operator==(const Coded &) const = default;
+};
+
+// Registers a benchmark of run(), whose result must first equal `expected`.
+template <typename Run, typename Result>
+void add(const std::string &name, Run run, Result expected) {
+  benchmark::RegisterBenchmark(name.c_str(), [run, expected](benchmark::State &state) {
+    if (!(run() == expected)) {
+      state.SkipWithError("the result differs from the expected one");
+      return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(run());
+  })->Unit(benchmark::kMillisecond);
+}
+
+// The compatibility decomposition of U+FDFA, the longest of Unicode 3.2 (18 characters).
+const std::string fdfa_expansion =
+    utf8({0x0635, 0x0644, 0x0649, 0x0020, 0x0627, 0x0644, 0x0644, 0x0647, 0x0020, 0x0639, 0x0644,
+          0x064A, 0x0647, 0x0020, 0x0648, 0x0633, 0x0644, 0x0645});
+
+void register_unicode_core() {
+  const std::size_t n4 = units(4);
+  const std::string four_byte = repeat(utf8({0x10FFFF}), n4);
+  add(
+      "Utf8ToUcs4/four-byte characters",
+      [=] { return take(stringprep_utf8_to_ucs4(four_byte.c_str(), -1, nullptr)); },
+      CodePoints(n4, 0x10FFFF));
+  const CodePoints six_byte(n4, 0x7FFFFFFF);
+  add(
+      "Ucs4ToUtf8/six-byte forms",
+      [=] {
+        return take(
+            stringprep_ucs4_to_utf8(six_byte.data(), static_cast<ssize_t>(n4), nullptr, nullptr));
+      },
+      repeat(std::string("\xFD\xBF\xBF\xBF\xBF\xBF"), n4));
+
+  // NFKC, in both encodings.
+  struct Case {
+    const char *name;
+    std::string input, expected;
+  };
+  const std::size_t marks = units(4);
+  const std::vector<Case> cases = {
+      // Marks of classes 220 and 230 alternating after a starter they do not compose with:
+      // one run of half a million marks to put in order.
+      {"combining marks", "b" + repeat(utf8({0x0316, 0x0301}), marks),
+       "b" + repeat(utf8({0x0316}), marks) + repeat(utf8({0x0301}), marks)},
+      // The character with the longest decomposition.
+      {"U+FDFA", repeat(utf8({0xFDFA}), units(3)), repeat(fdfa_expansion, units(3))},
+      // Jamo triples that compose to syllables.
+      {"Hangul jamo", repeat(utf8({0x1100, 0x1161, 0x11A8}), units(9)),
+       repeat(utf8({0xAC01}), units(9))},
+      // A vowel that composes with the leading consonant across half a million marks.
+      {"composition across marks",
+       utf8({0x1100}) + repeat(utf8({0x0301}), units(2)) + utf8({0x1161}),
+       utf8({0xAC00}) + repeat(utf8({0x0301}), units(2))},
+  };
+  for (const Case &c : cases) {
+    add(
+        std::string("Utf8NfkcNormalize/") + c.name,
+        [input = c.input] { return take(stringprep_utf8_nfkc_normalize(input.c_str(), -1)); },
+        c.expected);
+    const CodePoints input = ucs4_of(c.input);
+    add(
+        std::string("Ucs4NfkcNormalize/") + c.name,
+        [=] {
+          return take(
+              stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size())));
+        },
+        ucs4_of(c.expected));
+  }
+}
+
+void register_stringprep() {
+  struct Case {
+    const char *name;
+    const char *profile;
+    std::string input, expected;
+  };
+  const std::vector<Case> cases = {
+      {"maps to nothing", "Nameprep", repeat(utf8({0x00AD}), units(2)) + "a", "a"},
+      {"U+FDFA", "Nameprep", repeat(utf8({0xFDFA}), units(3)), repeat(fdfa_expansion, units(3))},
+      {"U+33C6 maps to four", "Nameprep", repeat(utf8({0x33C6}), units(3)),
+       repeat(utf8({'c', 0x2215, 'k', 'g'}), units(3))},
+      {"spaces mapped to SPACE", "SASLprep", repeat(utf8({0x3000}), units(3)),
+       std::string(units(3), ' ')},
+      {"combining marks", "KRBprep", "b" + repeat(utf8({0x0316, 0x0301}), units(4)),
+       "b" + repeat(utf8({0x0316}), units(4)) + repeat(utf8({0x0301}), units(4))},
+  };
+  for (const Case &c : cases) {
+    add(
+        std::string("StringprepProfile/") + c.profile + "/" + c.name,
+        [=] {
+          char *out = nullptr;
+          const int rc = stringprep_profile(c.input.c_str(), &out, c.profile, 0);
+          return Coded<std::string>{rc, take(out)};
+        },
+        Coded<std::string>{STRINGPREP_OK, c.expected});
+    const stringprep_profile_step *steps = nullptr;
+    for (const stringprep_profile_entry *e = stringprep_profiles; e->name; ++e)
+      if (std::strcmp(e->name, c.profile) == 0) steps = e->steps;
+    add(
+        std::string("Stringprep/") + c.profile + "/" + c.name,
+        [=] {
+          std::string buffer = c.input;
+          buffer.resize(std::max(c.input.size(), c.expected.size()) + 1);
+          const int rc = stringprep(buffer.data(), buffer.size(), 0, steps);
+          return Coded<std::string>{rc, buffer.c_str()};
+        },
+        Coded<std::string>{STRINGPREP_OK, c.expected});
+    const CodePoints input = ucs4_of(c.input), expected = ucs4_of(c.expected);
+    add(
+        std::string("Stringprep4i/") + c.profile + "/" + c.name,
+        [=] {
+          CodePoints buffer = input;
+          buffer.resize(std::max(input.size(), expected.size()) + 1);
+          std::size_t length = input.size();
+          const int rc = stringprep_4i(buffer.data(), &length, buffer.size(), 0, steps);
+          buffer.resize(length);
+          return Coded<CodePoints>{rc, buffer};
+        },
+        Coded<CodePoints>{STRINGPREP_OK, expected});
+    add(
+        std::string("Stringprep4zi/") + c.profile + "/" + c.name,
+        [=] {
+          CodePoints buffer = input;
+          buffer.resize(std::max(input.size(), expected.size()) + 1);
+          const int rc = stringprep_4zi(buffer.data(), buffer.size(), 0, steps);
+          return Coded<CodePoints>{rc, up_to_zero(buffer)};
+        },
+        Coded<CodePoints>{STRINGPREP_OK, expected});
+  }
+}
+
+// A quarter million distinct code points in descending order: the encoder handles each
+// value in a pass of its own, and the decoder inserts every one at the front.
+CodePoints descending() {
+  CodePoints cps;
+  for (std::uint32_t c = 0x10FFFF; cps.size() < units(4); --c) cps.push_back(c);
+  return cps;
+}
+
+std::string punycode_of(const CodePoints &cps) {
+  std::string out(8 * cps.size(), '\0');
+  std::size_t length = out.size();
+  punycode_encode(cps.size(), cps.data(), nullptr, &length, out.data());
+  out.resize(length);
+  return out;
+}
+
+void register_punycode() {
+  const CodePoints cps = descending();
+  const std::string encoded = punycode_of(cps);
+  add(
+      "PunycodeEncode/descending",
+      [=] {
+        std::string out(8 * cps.size(), '\0');
+        std::size_t length = out.size();
+        const int rc = punycode_encode(cps.size(), cps.data(), nullptr, &length, out.data());
+        out.resize(length);
+        return Coded<std::string>{rc, out};
+      },
+      Coded<std::string>{PUNYCODE_SUCCESS, encoded});
+  add(
+      "PunycodeDecode/descending",
+      [=] {
+        CodePoints out(encoded.size());
+        std::size_t length = out.size();
+        const int rc =
+            punycode_decode(encoded.size(), encoded.data(), &length, out.data(), nullptr);
+        out.resize(length);
+        return Coded<CodePoints>{rc, out};
+      },
+      Coded<CodePoints>{PUNYCODE_SUCCESS, cps});
+}
+
+void register_idna() {
+  // ToASCII of a megabyte label: one that maps to "a", and one that is too long.
+  const CodePoints vanishing = [] {
+    CodePoints cps(units(4), 0x00AD);
+    cps.push_back('a');
+    return cps;
+  }();
+  const CodePoints long_label(units(4), 0x00E4);
+  for (const auto &[name, label, expected] :
+       {std::tuple{"maps to nothing", vanishing, Coded<std::string>{IDNA_SUCCESS, "a"}},
+        std::tuple{"too long", long_label, Coded<std::string>{IDNA_INVALID_LENGTH, ""}}}) {
+    add(
+        std::string("IdnaToAscii4i/") + name,
+        [label = label] {
+          char out[64] = "";
+          const int rc = idna_to_ascii_4i(label.data(), label.size(), out, 0);
+          return Coded<std::string>{rc, rc == IDNA_SUCCESS ? out : ""};
+        },
+        expected);
+  }
+
+  // ToUnicode of "xn--" and a megabyte of Punycode: the decoded label is far too long for
+  // ToASCII (or, from the descending code points, private use), so the input comes back.
+  for (const auto &[name, digits, rc] :
+       {std::tuple{"digits a", std::string(megabyte - 4, 'a'), IDNA_STRINGPREP_ERROR},
+        std::tuple{"descending", punycode_of(descending()), IDNA_STRINGPREP_ERROR}}) {
+    const std::string ace = "xn--" + digits;
+    const CodePoints input(ace.begin(), ace.end());
+    add(
+        std::string("IdnaToUnicode44i/") + name,
+        [input] {
+          CodePoints out(input.size());
+          std::size_t length = out.size();
+          const int code = idna_to_unicode_44i(input.data(), input.size(), out.data(), &length, 0);
+          out.resize(std::min(length, out.size()));
+          return Coded<CodePoints>{code, out};
+        },
+        Coded<CodePoints>{rc, input});
+  }
+
+  // Names of a hundred thousand labels or more.
+  const std::string ascii_labels = repeat(std::string("a."), units(2));
+  const std::string umlaut_labels = repeat(utf8({0xE4, '.'}), units(3));
+  const std::string ace_labels = repeat(std::string("xn--4ca."), units(8));
+  const std::string converted_umlauts = repeat(std::string("xn--4ca."), units(3));
+  // Each result goes to a string; the input is captured by value.
+  const auto named = [](auto convert, std::string input) {
+    return [=] {
+      char *out = nullptr;
+      const int rc = convert(input.c_str(), &out, 0);
+      return Coded<std::string>{rc, take(out)};
+    };
+  };
+  add("IdnaToAscii8z/ASCII labels", named(idna_to_ascii_8z, ascii_labels),
+      Coded<std::string>{IDNA_SUCCESS, ascii_labels});
+  add("IdnaToAscii8z/non-ASCII labels", named(idna_to_ascii_8z, umlaut_labels),
+      Coded<std::string>{IDNA_SUCCESS, converted_umlauts});
+  const CodePoints umlauts4 = [&] {
+    CodePoints cps = ucs4_of(umlaut_labels);
+    cps.push_back(0);
+    return cps;
+  }();
+  add(
+      "IdnaToAscii4z/non-ASCII labels",
+      [=] {
+        char *out = nullptr;
+        const int rc = idna_to_ascii_4z(umlauts4.data(), &out, 0);
+        return Coded<std::string>{rc, take(out)};
+      },
+      Coded<std::string>{IDNA_SUCCESS, converted_umlauts});
+  add("IdnaToUnicode8z8z/ACE labels", named(idna_to_unicode_8z8z, ace_labels),
+      Coded<std::string>{IDNA_SUCCESS, repeat(utf8({0xE4, '.'}), units(8))});
+  const CodePoints ace4 = [&] {
+    CodePoints cps(ace_labels.begin(), ace_labels.end());
+    cps.push_back(0);
+    return cps;
+  }();
+  add(
+      "IdnaToUnicode4z4z/ACE labels",
+      [=] {
+        std::uint32_t *out = nullptr;
+        const int rc = idna_to_unicode_4z4z(ace4.data(), &out, 0);
+        return Coded<CodePoints>{rc, take(out)};
+      },
+      Coded<CodePoints>{IDNA_SUCCESS, repeat(CodePoints{0xE4, '.'}, units(8))});
+  add(
+      "IdnaToUnicode8z4z/ACE labels",
+      [=] {
+        std::uint32_t *out = nullptr;
+        const int rc = idna_to_unicode_8z4z(ace_labels.c_str(), &out, 0);
+        return Coded<CodePoints>{rc, take(out)};
+      },
+      Coded<CodePoints>{IDNA_SUCCESS, repeat(CodePoints{0xE4, '.'}, units(8))});
+  // The locale variants in ISO-8859-1, whose conversions go through iconv.
+  const std::string latin1_labels = repeat(std::string("\xE4."), units(2));
+  const auto in_latin1 = [](auto run) {
+    return [run] {
+      setenv("CHARSET", "ISO-8859-1", 1);
+      auto result = run();
+      unsetenv("CHARSET");
+      return result;
+    };
+  };
+  add("IdnaToAsciiLz/non-ASCII labels", in_latin1(named(idna_to_ascii_lz, latin1_labels)),
+      Coded<std::string>{IDNA_SUCCESS, repeat(std::string("xn--4ca."), units(2))});
+  add("IdnaToUnicodeLzlz/ACE labels", in_latin1(named(idna_to_unicode_lzlz, ace_labels)),
+      Coded<std::string>{IDNA_SUCCESS, repeat(std::string("\xE4."), units(8))});
+  add("IdnaToUnicode8zlz/ACE labels", in_latin1(named(idna_to_unicode_8zlz, ace_labels)),
+      Coded<std::string>{IDNA_SUCCESS, repeat(std::string("\xE4."), units(8))});
+}
+
+void register_tld() {
+  // A megabyte name under "fr" that is permitted to its end, and one of letters alone.
+  const std::string name = repeat(utf8({0xE9}), units(2) - 2) + ".fr";
+  const CodePoints name4 = ucs4_of(name);
+  const CodePoints name4z = [&] {
+    CodePoints cps = name4;
+    cps.push_back(0);
+    return cps;
+  }();
+  const auto check = [](auto run) {
+    return [run] {
+      std::size_t errpos = 77;
+      const int rc = run(&errpos);
+      return Coded<std::size_t>{rc, errpos};
+    };
+  };
+  const Coded<std::size_t> passes{TLD_SUCCESS, 0};
+  add("TldCheck8z/permitted",
+      check([=](std::size_t *e) { return tld_check_8z(name.c_str(), e, nullptr); }), passes);
+  add("TldCheckLz/permitted", check([=](std::size_t *e) {
+        setenv("CHARSET", "UTF-8", 1);
+        const int rc = tld_check_lz(name.c_str(), e, nullptr);
+        unsetenv("CHARSET");
+        return rc;
+      }),
+      passes);
+  add("TldCheck4/permitted",
+      check([=](std::size_t *e) { return tld_check_4(name4.data(), name4.size(), e, nullptr); }),
+      passes);
+  add("TldCheck4z/permitted",
+      check([=](std::size_t *e) { return tld_check_4z(name4z.data(), e, nullptr); }), passes);
+  const tld_table *fr = tld_default_table("fr", nullptr);
+  add("TldCheck4t/permitted",
+      check([=](std::size_t *e) { return tld_check_4t(name4.data(), name4.size(), e, fr); }),
+      Coded<std::size_t>{TLD_SUCCESS, 77});
+  add("TldCheck4tz/permitted",
+      check([=](std::size_t *e) { return tld_check_4tz(name4z.data(), e, fr); }),
+      Coded<std::size_t>{TLD_SUCCESS, 77});
+
+  const std::string letters(megabyte, 'a');
+  const CodePoints letters4(letters.begin(), letters.end());
+  const CodePoints letters4z = [&] {
+    CodePoints cps = letters4;
+    cps.push_back(0);
+    return cps;
+  }();
+  const auto get = [](auto run) {
+    return [run] {
+      char *out = nullptr;
+      const int rc = run(&out);
+      return Coded<std::string>{rc, take(out)};
+    };
+  };
+  const Coded<std::string> no_tld{TLD_NO_TLD, "(null)"};
+  add("TldGetZ/letters only", get([=](char **out) { return tld_get_z(letters.c_str(), out); }),
+      no_tld);
+  add("TldGet4/letters only",
+      get([=](char **out) { return tld_get_4(letters4.data(), letters4.size(), out); }), no_tld);
+  add("TldGet4z/letters only", get([=](char **out) { return tld_get_4z(letters4z.data(), out); }),
+      no_tld);
+}
+
+void register_pr29() {
+  // Starters and marks without the character that would complete a sequence, then with it
+  // at the very end.
+  const std::string candidates = repeat(utf8({0x1100, 0x0300}), units(5));
+  const std::string problem = candidates + utf8({0x1161});
+  for (const auto &[name, text, rc] : {std::tuple{"candidates", candidates, PR29_SUCCESS},
+                                       std::tuple{"problem at the end", problem, PR29_PROBLEM}}) {
+    add(
+        std::string("Pr29_8z/") + name, [text = text] { return int{pr29_8z(text.c_str())}; },
+        int{rc});
+    const CodePoints cps = ucs4_of(text);
+    const CodePoints cpsz = [&] {
+      CodePoints z = cps;
+      z.push_back(0);
+      return z;
+    }();
+    add(
+        std::string("Pr29_4/") + name, [cps] { return int{pr29_4(cps.data(), cps.size())}; },
+        int{rc});
+    add(
+        std::string("Pr29_4z/") + name, [cpsz] { return int{pr29_4z(cpsz.data())}; }, int{rc});
+  }
+}
+
+void register_charset() {
+  // A target with a byte-order mark outgrows the first guess of four bytes a byte.
+  const std::string letters(megabyte, 'a');
+  add(
+      "Convert/UTF-8 to UTF-32",
+      [=] {
+        char *out = stringprep_convert(letters.c_str(), "UTF-32", "UTF-8");
+        const bool right = out != nullptr && std::memcmp(out, "\xFF\xFE\0\0a\0\0\0", 8) == 0 &&
+                           out[4 * megabyte + 4] == 0;
+        std::free(out);
+        return right;
+      },
+      true);
+  const std::string latin1(megabyte, '\xE4');
+  const std::string umlauts = repeat(utf8({0xE4}), megabyte);
+  add(
+      "LocaleToUtf8/ISO-8859-1",
+      [=] {
+        setenv("CHARSET", "ISO-8859-1", 1);
+        std::string out = take(stringprep_locale_to_utf8(latin1.c_str()));
+        unsetenv("CHARSET");
+        return out;
+      },
+      umlauts);
+  add(
+      "Utf8ToLocale/ISO-8859-1",
+      [=] {
+        setenv("CHARSET", "ISO-8859-1", 1);
+        std::string out = take(stringprep_utf8_to_locale(umlauts.c_str()));
+        unsetenv("CHARSET");
+        return out;
+      },
+      latin1);
+  // A version text of a megabyte of digits.
+  const std::string version = "1." + std::string(megabyte, '9');
+  add(
+      "CheckVersion/long digit run",
+      [=] { return stringprep_check_version(version.c_str()) == nullptr; }, true);
+}
+
+const bool registered = [] {
+  register_unicode_core();
+  register_stringprep();
+  register_punycode();
+  register_idna();
+  register_tld();
+  register_pr29();
+  register_charset();
+  return true;
+}();
+
+}  // namespace

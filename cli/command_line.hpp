@@ -1,0 +1,42 @@
+// The command line of xnprep: a command, its options and the items to convert.
+#ifndef XNPREP_CLI_COMMAND_LINE_HPP
+#define XNPREP_CLI_COMMAND_LINE_HPP
+
+#include <string>
+#include <vector>
+
+namespace xnprep::cli {
+
+enum class Command {
+  to_ascii,
+  to_unicode,
+  prep,
+  punycode_encode,
+  punycode_decode,
+  nfkc,
+  tld_check,
+  tld_get,
+  pr29,
+};
+
+struct Settings {
+  Command command = Command::to_ascii;
+  bool allow_unassigned = false;
+  bool use_std3_ascii_rules = false;
+  bool locale = false;              // text in the charset named by CHARSET
+  const char *profile = nullptr;    // prep: a name from stringprep_profiles
+  std::vector<const char *> items;  // empty: read standard input
+};
+
+struct ParsedCommandLine {
+  enum class Action { run, help, version, usage_error } action = Action::run;
+  Settings settings;
+  std::string help_topic;  // "" for the general help, else a command word ("punycode")
+  std::string message;     // what is wrong, for a usage error
+};
+
+ParsedCommandLine parse_command_line(int argc, char **argv);
+
+}  // namespace xnprep::cli
+
+#endif  // XNPREP_CLI_COMMAND_LINE_HPP

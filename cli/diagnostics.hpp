@@ -1,0 +1,25 @@
+// The message of a failed item on standard error.
+#ifndef XNPREP_CLI_DIAGNOSTICS_HPP
+#define XNPREP_CLI_DIAGNOSTICS_HPP
+
+#include <cstddef>
+
+#include "conversions.hpp"
+#include "output_buffer.hpp"
+
+namespace xnprep::cli {
+
+// Appends the item's bytes for a terminal: well-formed UTF-8 characters as they are,
+// and control characters, bytes outside well-formed UTF-8, the backslash and the double
+// quote as escapes (\xNN, \\, \").
+void append_escaped(OutputBuffer &out, const char *bytes, std::size_t size);
+
+// Appends one line: 'xnprep: line 3: "item": IDNA_INVALID_LENGTH: message (detail)'.
+// origin is "line" for standard input and "argument" for the command line.  A long item
+// is shown by its first 256 bytes and its size.
+void report_failure(OutputBuffer &err, const char *origin, std::size_t number, Item item,
+                    const Outcome &outcome);
+
+}  // namespace xnprep::cli
+
+#endif  // XNPREP_CLI_DIAGNOSTICS_HPP

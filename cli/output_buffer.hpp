@@ -1,0 +1,51 @@
+// Collects output in a large buffer and writes it to a file descriptor in big blocks.
+#ifndef XNPREP_CLI_OUTPUT_BUFFER_HPP
+#define XNPREP_CLI_OUTPUT_BUFFER_HPP
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace xnprep::cli {
+
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(int fd, std::size_t capacity = std::size_t{1} << 20);
+  OutputBuffer(const OutputBuffer &) = delete;
+  OutputBuffer &operator=(const OutputBuffer &) = delete;
+  ~OutputBuffer() { flush(); }
+
+  void append(const char *bytes, std::size_t size) {
+    if (size <= capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, bytes, size);
+      used_ += size;
+    } else {
+      append_slow(bytes, size);
+    }
+  }
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  void append(char c) {
+    if (used_ == capacity_) flush();
+    buffer_[used_++] = c;
+  }
+
+  // Writes what is buffered.  After a failed write the output is dropped, and error()
+  // gives its errno.
+  void flush();
+  int error() const { return error_; }
+
+ private:
+  void append_slow(const char *bytes, std::size_t size);
+  void write_all(const char *bytes, std::size_t size);
+
+  int fd_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace xnprep::cli
+
+#endif  // XNPREP_CLI_OUTPUT_BUFFER_HPP

@@ -1,0 +1,15 @@
+// Runs a command over the items of the command line or the lines of standard input.
+#ifndef XNPREP_CLI_RUN_HPP
+#define XNPREP_CLI_RUN_HPP
+
+#include "command_line.hpp"
+
+namespace xnprep::cli {
+
+// Writes one line per item to standard output, in order, and one line per failed item to
+// standard error.  Returns the exit status: 0 when every item succeeded, else 1.
+int run(const Settings &settings);
+
+}  // namespace xnprep::cli
+
+#endif  // XNPREP_CLI_RUN_HPP

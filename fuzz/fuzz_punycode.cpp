@@ -1,0 +1,151 @@
+// Punycode: the codec against the step-by-step transcription of RFC 3492 (status, output
+// and case flags alike, at the capacity the fuzzer picks), failures that leave the length
+// alone, exact capacities, and decode(encode(x)) = x.
+#include <cstdint>
+#include <vector>
+
+#include <xnprep/punycode.h>
+
+#include "fuzz_support.hpp"
+#include "punycode_methods.hpp"
+#include "punycode_reference.hpp"
+
+namespace {
+
+using fuzz::CodePoints;
+using Flags = std::vector<unsigned char>;
+
+struct Encoded {
+  punycode_status status;
+  std::string text;
+};
+
+template <typename Encode>
+Encoded encode_with(Encode encode, const CodePoints &cps, const Flags *flags,
+                    std::size_t capacity) {
+  std::vector<char> output(capacity);
+  std::size_t length = capacity;
+  const punycode_status status =
+      encode(cps.size(), cps.data(), flags ? flags->data() : nullptr, &length, output.data());
+  if (status != PUNYCODE_SUCCESS) {
+    FUZZ_CHECK(length == capacity);
+    return {status, {}};
+  }
+  FUZZ_CHECK(length <= capacity);
+  return {status, std::string(output.data(), length)};
+}
+
+struct Decoded {
+  punycode_status status;
+  CodePoints cps;
+  Flags flags;
+};
+
+template <typename Decode>
+Decoded decode_with(Decode decode, const std::string &text, bool with_flags, std::size_t capacity) {
+  CodePoints output(capacity);
+  Flags flags(capacity);
+  std::size_t length = capacity;
+  const punycode_status status =
+      decode(text.size(), text.data(), &length, output.data(), with_flags ? flags.data() : nullptr);
+  if (status != PUNYCODE_SUCCESS) {
+    FUZZ_CHECK(length == capacity);
+    return {status, {}, {}};
+  }
+  FUZZ_CHECK(length <= capacity);
+  output.resize(length);
+  flags.resize(with_flags ? length : 0);
+  return {status, output, flags};
+}
+
+// The bulk method, which the public functions use for long inputs only, on every input.
+punycode_status bulk_encode(std::size_t n, const std::uint32_t *in, const unsigned char *flags,
+                            std::size_t *length, char *out) {
+  return xnprep::punycode_encode_by(xnprep::PunycodeMethod::bulk, n, in, flags, length, out);
+}
+
+punycode_status bulk_decode(std::size_t n, const char *in, std::size_t *length, std::uint32_t *out,
+                            unsigned char *flags) {
+  return xnprep::punycode_decode_by(xnprep::PunycodeMethod::bulk, n, in, length, out, flags);
+}
+
+bool equal(const Encoded &a, const Encoded &b) {
+  return a.status == b.status && a.text == b.text;
+}
+
+bool equal(const Decoded &a, const Decoded &b) {
+  return a.status == b.status && a.cps == b.cps && a.flags == b.flags;
+}
+
+constexpr bool is_letter(std::uint32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+void check_encode(const CodePoints &cps, const Flags *flags, std::size_t slack) {
+  const std::size_t ample = 8 * cps.size() + 8;
+  const Encoded full = encode_with(punycode_encode, cps, flags, ample);
+  FUZZ_CHECK(equal(full, encode_with(reference::punycode_encode, cps, flags, ample)));
+  const std::size_t capacity = slack % (cps.size() + 2);
+  FUZZ_CHECK(equal(encode_with(punycode_encode, cps, flags, capacity),
+                   encode_with(reference::punycode_encode, cps, flags, capacity)));
+  FUZZ_CHECK(equal(encode_with(bulk_encode, cps, flags, ample), full));
+  FUZZ_CHECK(equal(encode_with(bulk_encode, cps, flags, capacity),
+                   encode_with(reference::punycode_encode, cps, flags, capacity)));
+  if (full.status != PUNYCODE_SUCCESS) return;
+
+  // Exactly the encoded length suffices; one byte less does not.
+  FUZZ_CHECK(equal(encode_with(punycode_encode, cps, flags, full.text.size()), full));
+  if (!full.text.empty())
+    FUZZ_CHECK(encode_with(punycode_encode, cps, flags, full.text.size() - 1).status ==
+               PUNYCODE_BIG_OUTPUT);
+
+  // Decoding gives the code points back; with case flags, basic letters come back in the
+  // case their flag asked for, and the flags come back for letters.
+  const Decoded back = decode_with(punycode_decode, full.text, flags != nullptr, cps.size());
+  FUZZ_CHECK(back.status == PUNYCODE_SUCCESS);
+  FUZZ_CHECK(back.cps.size() == cps.size());
+  for (std::size_t j = 0; j < cps.size(); ++j) {
+    if (flags == nullptr || cps[j] >= 0x80 || !is_letter(cps[j])) {
+      FUZZ_CHECK(back.cps[j] == cps[j]);
+    } else {
+      FUZZ_CHECK((back.cps[j] | 0x20) == (cps[j] | 0x20));
+      FUZZ_CHECK(back.flags[j] == ((*flags)[j] != 0));
+      FUZZ_CHECK((back.cps[j] < 'a') == ((*flags)[j] != 0));
+    }
+  }
+}
+
+void check_decode(const std::string &text, bool with_flags, std::size_t slack) {
+  const std::size_t ample = text.size() + 1;
+  const Decoded full = decode_with(punycode_decode, text, with_flags, ample);
+  FUZZ_CHECK(equal(full, decode_with(reference::punycode_decode, text, with_flags, ample)));
+  const std::size_t capacity = slack % (text.size() + 2);
+  FUZZ_CHECK(equal(decode_with(punycode_decode, text, with_flags, capacity),
+                   decode_with(reference::punycode_decode, text, with_flags, capacity)));
+  FUZZ_CHECK(equal(decode_with(bulk_decode, text, with_flags, ample), full));
+  FUZZ_CHECK(equal(decode_with(bulk_decode, text, with_flags, capacity),
+                   decode_with(reference::punycode_decode, text, with_flags, capacity)));
+  if (full.status != PUNYCODE_SUCCESS) return;
+  FUZZ_CHECK(equal(decode_with(punycode_decode, text, with_flags, full.cps.size()), full));
+  if (!full.cps.empty())
+    FUZZ_CHECK(decode_with(punycode_decode, text, with_flags, full.cps.size() - 1).status ==
+               PUNYCODE_BIG_OUTPUT);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const std::uint8_t mode = input.byte();
+  const std::uint8_t flag_pattern = input.byte();
+  const std::size_t slack = input.byte();
+  const std::string text = input.rest();
+  const bool with_flags = (mode & 1) != 0;
+
+  const CodePoints cps = fuzz::code_points_of(text);
+  Flags flags(cps.size());
+  for (std::size_t j = 0; j < cps.size(); ++j) flags[j] = flag_pattern >> (j % 8) & 1;
+  check_encode(cps, with_flags ? &flags : nullptr, slack);
+  check_decode(text, with_flags, slack);
+  return 0;
+}

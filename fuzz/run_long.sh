@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Long fuzzing of every target within a total CPU budget, split evenly between targets.
+# Each target runs as several libFuzzer processes at once (one per worker) that share a
+# corpus kept under <build>/long-corpus/, which starts from the seeds and grows from run
+# to run.  Prints, per target, the CPU seconds, executions and findings, then the totals;
+# findings are kept under <build>/findings/ and make the exit status non-zero.
+#   fuzz/run_long.sh <CPU-hours> [workers (default: nproc)] [build directory]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+hours="${1:?usage: run_long.sh <CPU-hours> [workers] [build directory]}"
+workers="${2:-$(nproc)}"
+build="${3:-$root/build-fuzz}"
+
+"$root/fuzz/build_fuzzers.sh" "$build"
+targets=()
+for dir in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+total_seconds="$(awk -v h="$hours" 'BEGIN {printf "%d", h * 3600}')"
+per_target=$((total_seconds / ${#targets[@]}))
+per_process=$((per_target / workers))
+((per_process > 0)) || { echo "budget too small for ${#targets[@]} targets" >&2; exit 2; }
+findings="$build/findings"
+logs="$build/long-logs"
+mkdir -p "$findings" "$logs"
+echo "budget: ${hours} CPU-hours = ${#targets[@]} targets x ${workers} processes x ${per_process}s"
+
+total_executions=0
+total_findings=0
+for name in "${targets[@]}"; do
+  corpus="$build/long-corpus/$name"
+  mkdir -p "$corpus"
+  cp -n "$root/fuzz/corpus/$name/"* "$corpus/" 2>/dev/null || true
+  earlier="$(find "$findings" -name "$name-*" -type f | wc -l)"
+  pids=()
+  for ((w = 0; w < workers; w++)); do
+    "$build/fuzz/fuzz-$name" -max_total_time="$per_process" -timeout=25 -rss_limit_mb=2560 \
+      -reload=1 -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" \
+      >"$logs/$name-$w.log" 2>&1 &
+    pids+=($!)
+  done
+  crashed=0
+  for pid in "${pids[@]}"; do wait "$pid" || crashed=$((crashed + 1)); done
+  executions="$(cat "$logs/$name-"*.log | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')"
+  found=$(($(find "$findings" -name "$name-*" -type f | wc -l) - earlier))
+  total_executions=$((total_executions + executions))
+  total_findings=$((total_findings + found))
+  echo "fuzz-$name: $((per_process * workers)) CPU seconds, $executions executions," \
+    "$found findings ($crashed processes stopped early)"
+done
+echo "total: $hours CPU-hours, $total_executions executions, $total_findings findings"
+((total_findings == 0))

@@ -1,0 +1,576 @@
+// xnprep for C++: the C interface behind std::string and std::u32string, with results that
+// hold either the value or the error (its family, code and message), and RAII ownership of
+// every block the C functions allocate.  Header-only; needs C++17.  Nothing here throws
+// except std::bad_alloc from the standard strings and result::value() on an error, which a
+// caller can always avoid by testing the result first.
+#ifndef XNPREP_XNPREP_HPP
+#define XNPREP_XNPREP_HPP
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <xnprep/xnprep.h>
+
+namespace xnprep {
+
+// ---- Errors -------------------------------------------------------------------------
+
+// The family whose result code an error carries.  The Unicode core and the charset layer
+// report through the Stringprep family, whose header they share.
+enum class family { idna, stringprep, punycode, tld, pr29 };
+
+constexpr const char *family_name(family f) noexcept {
+  switch (f) {
+    case family::idna:
+      return "idna";
+    case family::stringprep:
+      return "stringprep";
+    case family::punycode:
+      return "punycode";
+    case family::tld:
+      return "tld";
+    case family::pr29:
+      return "pr29";
+  }
+  return "unknown";
+}
+
+// The symbolic name of a family's code ("IDNA_INVALID_LENGTH"), or null for a value the
+// family does not define.
+constexpr const char *code_name(family f, int code) noexcept {
+  switch (f) {
+    case family::idna:
+      switch (code) {
+        case IDNA_SUCCESS:
+          return "IDNA_SUCCESS";
+        case IDNA_STRINGPREP_ERROR:
+          return "IDNA_STRINGPREP_ERROR";
+        case IDNA_PUNYCODE_ERROR:
+          return "IDNA_PUNYCODE_ERROR";
+        case IDNA_CONTAINS_NON_LDH:
+          return "IDNA_CONTAINS_NON_LDH";
+        case IDNA_CONTAINS_MINUS:
+          return "IDNA_CONTAINS_MINUS";
+        case IDNA_INVALID_LENGTH:
+          return "IDNA_INVALID_LENGTH";
+        case IDNA_NO_ACE_PREFIX:
+          return "IDNA_NO_ACE_PREFIX";
+        case IDNA_ROUNDTRIP_VERIFY_ERROR:
+          return "IDNA_ROUNDTRIP_VERIFY_ERROR";
+        case IDNA_CONTAINS_ACE_PREFIX:
+          return "IDNA_CONTAINS_ACE_PREFIX";
+        case IDNA_ICONV_ERROR:
+          return "IDNA_ICONV_ERROR";
+        case IDNA_MALLOC_ERROR:
+          return "IDNA_MALLOC_ERROR";
+        case IDNA_DLOPEN_ERROR:
+          return "IDNA_DLOPEN_ERROR";
+      }
+      break;
+    case family::stringprep:
+      switch (code) {
+        case STRINGPREP_OK:
+          return "STRINGPREP_OK";
+        case STRINGPREP_CONTAINS_UNASSIGNED:
+          return "STRINGPREP_CONTAINS_UNASSIGNED";
+        case STRINGPREP_CONTAINS_PROHIBITED:
+          return "STRINGPREP_CONTAINS_PROHIBITED";
+        case STRINGPREP_BIDI_BOTH_L_AND_RAL:
+          return "STRINGPREP_BIDI_BOTH_L_AND_RAL";
+        case STRINGPREP_BIDI_LEADTRAIL_NOT_RAL:
+          return "STRINGPREP_BIDI_LEADTRAIL_NOT_RAL";
+        case STRINGPREP_BIDI_CONTAINS_PROHIBITED:
+          return "STRINGPREP_BIDI_CONTAINS_PROHIBITED";
+        case STRINGPREP_TOO_SMALL_BUFFER:
+          return "STRINGPREP_TOO_SMALL_BUFFER";
+        case STRINGPREP_PROFILE_ERROR:
+          return "STRINGPREP_PROFILE_ERROR";
+        case STRINGPREP_FLAG_ERROR:
+          return "STRINGPREP_FLAG_ERROR";
+        case STRINGPREP_UNKNOWN_PROFILE:
+          return "STRINGPREP_UNKNOWN_PROFILE";
+        case STRINGPREP_ICONV_ERROR:
+          return "STRINGPREP_ICONV_ERROR";
+        case STRINGPREP_NFKC_FAILED:
+          return "STRINGPREP_NFKC_FAILED";
+        case STRINGPREP_MALLOC_ERROR:
+          return "STRINGPREP_MALLOC_ERROR";
+      }
+      break;
+    case family::punycode:
+      switch (code) {
+        case PUNYCODE_SUCCESS:
+          return "PUNYCODE_SUCCESS";
+        case PUNYCODE_BAD_INPUT:
+          return "PUNYCODE_BAD_INPUT";
+        case PUNYCODE_BIG_OUTPUT:
+          return "PUNYCODE_BIG_OUTPUT";
+        case PUNYCODE_OVERFLOW:
+          return "PUNYCODE_OVERFLOW";
+      }
+      break;
+    case family::tld:
+      switch (code) {
+        case TLD_SUCCESS:
+          return "TLD_SUCCESS";
+        case TLD_INVALID:
+          return "TLD_INVALID";
+        case TLD_NODATA:
+          return "TLD_NODATA";
+        case TLD_MALLOC_ERROR:
+          return "TLD_MALLOC_ERROR";
+        case TLD_ICONV_ERROR:
+          return "TLD_ICONV_ERROR";
+        case TLD_NO_TLD:
+          return "TLD_NO_TLD";
+      }
+      break;
+    case family::pr29:
+      switch (code) {
+        case PR29_SUCCESS:
+          return "PR29_SUCCESS";
+        case PR29_PROBLEM:
+          return "PR29_PROBLEM";
+        case PR29_STRINGPREP_ERROR:
+          return "PR29_STRINGPREP_ERROR";
+      }
+      break;
+  }
+  return nullptr;
+}
+
+// The library's English message for a family's code; never null.
+inline const char *code_message(family f, int code) noexcept {
+  switch (f) {
+    case family::idna:
+      return ::idna_strerror(code);
+    case family::stringprep:
+      return ::stringprep_strerror(code);
+    case family::punycode:
+      return ::punycode_strerror(code);
+    case family::tld:
+      return ::tld_strerror(code);
+    case family::pr29:
+      return ::pr29_strerror(code);
+  }
+  return "Unknown error";
+}
+
+// A failed operation: the family and its code, and for the TLD checks the index of the
+// first prohibited code point.
+class error {
+ public:
+  static constexpr std::size_t no_position = static_cast<std::size_t>(-1);
+
+  constexpr error(xnprep::family f, int code, std::size_t position = no_position) noexcept
+      : family_(f), code_(code), position_(position) {}
+
+  constexpr xnprep::family family() const noexcept { return family_; }
+  constexpr int code() const noexcept { return code_; }
+  // Index in code points of the offending character, or no_position.
+  constexpr std::size_t position() const noexcept { return position_; }
+  // "IDNA_INVALID_LENGTH"; null for a code the family does not define.
+  constexpr const char *name() const noexcept { return code_name(family_, code_); }
+  const char *message() const noexcept { return code_message(family_, code_); }
+
+  friend constexpr bool operator==(const error &a, const error &b) noexcept {
+    return a.family_ == b.family_ && a.code_ == b.code_ && a.position_ == b.position_;
+  }
+  friend constexpr bool operator!=(const error &a, const error &b) noexcept { return !(a == b); }
+
+ private:
+  xnprep::family family_;
+  int code_;
+  std::size_t position_;
+};
+
+// Thrown only by result::value() when the result holds an error.
+class bad_result_access : public std::exception {
+ public:
+  explicit bad_result_access(const error &e) noexcept : error_(e) {}
+  const char *what() const noexcept override { return error_.message(); }
+  const xnprep::error &error() const noexcept { return error_; }
+
+ private:
+  xnprep::error error_;
+};
+
+// Either a value or an error.  Test it (has_value(), or as a bool) before reading it with
+// * or ->; value() checks and throws bad_result_access instead.
+template <typename T>
+class result {
+ public:
+  result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  result(xnprep::error e) : state_(std::in_place_index<1>, e) {}
+
+  bool has_value() const noexcept { return state_.index() == 0; }
+  explicit operator bool() const noexcept { return has_value(); }
+
+  T &operator*() &noexcept { return *std::get_if<0>(&state_); }
+  const T &operator*() const &noexcept { return *std::get_if<0>(&state_); }
+  T &&operator*() &&noexcept { return std::move(*std::get_if<0>(&state_)); }
+  T *operator->() noexcept { return std::get_if<0>(&state_); }
+  const T *operator->() const noexcept { return std::get_if<0>(&state_); }
+
+  T &value() & {
+    check();
+    return **this;
+  }
+  const T &value() const & {
+    check();
+    return **this;
+  }
+  T &&value() && {
+    check();
+    return std::move(**this);
+  }
+
+  template <typename U>
+  T value_or(U &&fallback) const & {
+    return has_value() ? **this : static_cast<T>(std::forward<U>(fallback));
+  }
+
+  // The error; only when has_value() is false.
+  const xnprep::error &error() const noexcept { return *std::get_if<1>(&state_); }
+
+ private:
+  void check() const {
+    if (!has_value()) throw bad_result_access(error());
+  }
+
+  std::variant<T, xnprep::error> state_;
+};
+
+// Success, or an error.
+template <>
+class result<void> {
+ public:
+  result() noexcept = default;
+  result(xnprep::error e) noexcept : error_(e), failed_(true) {}
+
+  bool has_value() const noexcept { return !failed_; }
+  explicit operator bool() const noexcept { return has_value(); }
+  void value() const {
+    if (failed_) throw bad_result_access(error_);
+  }
+  // The error; only when has_value() is false.
+  const xnprep::error &error() const noexcept { return error_; }
+
+ private:
+  xnprep::error error_{family::idna, 0};
+  bool failed_ = false;
+};
+
+// ---- Ownership of the C functions' results -------------------------------------------
+
+struct free_block {
+  void operator()(void *block) const noexcept { ::idna_free(block); }
+};
+
+// Owner of a block that a C function allocated; releases it with idna_free.
+template <typename T>
+using unique_block = std::unique_ptr<T, free_block>;
+
+namespace detail {
+
+// The C interface reads zero-terminated text, so a zero inside the text would end it
+// early; such text is refused rather than shortened.
+inline bool holds_zero(std::string_view text) noexcept {
+  return text.find('\0') != std::string_view::npos;
+}
+
+inline bool holds_zero(std::u32string_view text) noexcept {
+  return text.find(U'\0') != std::u32string_view::npos;
+}
+
+// The code points of text followed by a zero, so that the array is never empty and suits
+// the zero-terminated functions as well as those that take a length.
+inline std::vector<std::uint32_t> code_points(std::u32string_view text) {
+  std::vector<std::uint32_t> points(text.begin(), text.end());
+  points.push_back(0);
+  return points;
+}
+
+inline std::u32string to_u32string(const std::uint32_t *points, std::size_t length) {
+  return std::u32string(points, points + length);
+}
+
+// Takes over a zero-terminated block of text.
+inline std::string take_string(char *block) {
+  unique_block<char> owner(block);
+  return std::string(block);
+}
+
+inline std::u32string take_u32string(std::uint32_t *block) {
+  unique_block<std::uint32_t> owner(block);
+  std::size_t length = 0;
+  while (block[length] != 0) ++length;
+  return to_u32string(block, length);
+}
+
+}  // namespace detail
+
+// ---- IDNA: whole domain names (labels separated by any of the four full stops) --------
+
+// ToASCII of every label of a UTF-8 name; flags are idna_flags bits.
+inline result<std::string> to_ascii(std::string_view utf8_name, int flags = 0) {
+  if (detail::holds_zero(utf8_name)) return error(family::idna, IDNA_ICONV_ERROR);
+  char *out = nullptr;
+  const int rc = ::idna_to_ascii_8z(std::string(utf8_name).c_str(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::take_string(out);
+}
+
+inline result<std::string> to_ascii(std::u32string_view name, int flags = 0) {
+  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
+  char *out = nullptr;
+  const int rc = ::idna_to_ascii_4z(detail::code_points(name).data(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::take_string(out);
+}
+
+// ToUnicode of every label; a label that does not convert is kept as it was, so this
+// fails only for text that cannot be converted or when memory runs out.
+inline result<std::string> to_unicode(std::string_view utf8_name, int flags = 0) {
+  if (detail::holds_zero(utf8_name)) return error(family::idna, IDNA_ICONV_ERROR);
+  char *out = nullptr;
+  const int rc = ::idna_to_unicode_8z8z(std::string(utf8_name).c_str(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::take_string(out);
+}
+
+inline result<std::u32string> to_unicode(std::u32string_view name, int flags = 0) {
+  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
+  std::uint32_t *out = nullptr;
+  const int rc = ::idna_to_unicode_4z4z(detail::code_points(name).data(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::take_u32string(out);
+}
+
+// The same for text in the locale's charset (the environment variable CHARSET).
+inline result<std::string> to_ascii_locale(std::string_view name, int flags = 0) {
+  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
+  char *out = nullptr;
+  const int rc = ::idna_to_ascii_lz(std::string(name).c_str(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::take_string(out);
+}
+
+inline result<std::string> to_unicode_locale(std::string_view name, int flags = 0) {
+  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
+  char *out = nullptr;
+  const int rc = ::idna_to_unicode_lzlz(std::string(name).c_str(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::take_string(out);
+}
+
+// ---- IDNA: one label -----------------------------------------------------------------
+
+inline result<std::string> label_to_ascii(std::u32string_view label, int flags = 0) {
+  char out[64];
+  const auto points = detail::code_points(label);
+  const int rc = ::idna_to_ascii_4i(points.data(), label.size(), out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return std::string(out);
+}
+
+inline result<std::u32string> label_to_unicode(std::u32string_view label, int flags = 0) {
+  // A label that converts has at most 63 code points; the room also takes the terminator,
+  // and never less than the domain-name functions give a label of this length.
+  std::vector<std::uint32_t> out(std::max<std::size_t>(label.size(), 63) + 1);
+  std::size_t length = out.size();
+  const auto points = detail::code_points(label);
+  const int rc = ::idna_to_unicode_44i(points.data(), label.size(), out.data(), &length, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return detail::to_u32string(out.data(), length);
+}
+
+// ---- Stringprep ----------------------------------------------------------------------
+
+// Prepares UTF-8 text with a named profile ("Nameprep", "SASLprep", ...); flags are
+// stringprep_flags bits.
+inline result<std::string> prepare(std::string_view utf8, const char *profile_name, int flags = 0) {
+  if (detail::holds_zero(utf8)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  char *out = nullptr;
+  const int rc = ::stringprep_profile(std::string(utf8).c_str(), &out, profile_name, flags);
+  if (rc != STRINGPREP_OK) return error(family::stringprep, rc);
+  return detail::take_string(out);
+}
+
+// Prepares code points with a step list (stringprep_nameprep, ...), growing the room
+// until the prepared text fits.
+inline result<std::u32string> prepare(std::u32string_view text,
+                                      const stringprep_profile_step *profile, int flags = 0) {
+  std::size_t room = text.size() + text.size() / 8 + 16;
+  for (;;) {
+    auto points = detail::code_points(text);
+    points.resize(room);
+    std::size_t length = text.size();
+    const int rc = ::stringprep_4i(points.data(), &length, points.size(), flags, profile);
+    if (rc == STRINGPREP_OK) return detail::to_u32string(points.data(), length);
+    if (rc != STRINGPREP_TOO_SMALL_BUFFER) return error(family::stringprep, rc);
+    room *= 2;
+  }
+}
+
+// ---- Unicode core and charsets -------------------------------------------------------
+// Text that does not convert (invalid UTF-8, a character the target charset lacks, a zero
+// inside the text) fails with STRINGPREP_ICONV_ERROR, NFKC with STRINGPREP_NFKC_FAILED.
+
+inline result<std::u32string> utf8_to_ucs4(std::string_view utf8) {
+  if (detail::holds_zero(utf8)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  const std::string text(utf8);
+  std::size_t length = 0;
+  std::uint32_t *out = ::stringprep_utf8_to_ucs4(text.c_str(), -1, &length);
+  if (out == nullptr) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  unique_block<std::uint32_t> owner(out);
+  return detail::to_u32string(out, length);
+}
+
+inline result<std::string> ucs4_to_utf8(std::u32string_view text) {
+  if (detail::holds_zero(text)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  const auto points = detail::code_points(text);
+  std::size_t written = 0;
+  char *out = ::stringprep_ucs4_to_utf8(points.data(), -1, nullptr, &written);
+  if (out == nullptr) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  unique_block<char> owner(out);
+  return std::string(out, written);
+}
+
+// NFKC with the Unicode 3.2.0 data.
+inline result<std::string> nfkc(std::string_view utf8) {
+  if (detail::holds_zero(utf8)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  char *out = ::stringprep_utf8_nfkc_normalize(std::string(utf8).c_str(), -1);
+  if (out == nullptr) return error(family::stringprep, STRINGPREP_NFKC_FAILED);
+  return detail::take_string(out);
+}
+
+inline result<std::u32string> nfkc(std::u32string_view text) {
+  if (detail::holds_zero(text)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  std::uint32_t *out = ::stringprep_ucs4_nfkc_normalize(detail::code_points(text).data(), -1);
+  if (out == nullptr) return error(family::stringprep, STRINGPREP_NFKC_FAILED);
+  return detail::take_u32string(out);
+}
+
+// The locale's charset: CHARSET, or "ASCII" when it is unset or empty.
+inline std::string locale_charset() {
+  return ::stringprep_locale_charset();
+}
+
+inline result<std::string> convert_charset(std::string_view text, const char *to_codeset,
+                                           const char *from_codeset) {
+  if (detail::holds_zero(text)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  char *out = ::stringprep_convert(std::string(text).c_str(), to_codeset, from_codeset);
+  if (out == nullptr) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  return detail::take_string(out);
+}
+
+inline result<std::string> locale_to_utf8(std::string_view text) {
+  return convert_charset(text, "UTF-8", ::stringprep_locale_charset());
+}
+
+inline result<std::string> utf8_to_locale(std::string_view utf8) {
+  return convert_charset(utf8, ::stringprep_locale_charset(), "UTF-8");
+}
+
+// ---- Punycode ------------------------------------------------------------------------
+
+inline result<std::string> punycode_encode(std::u32string_view text) {
+  const auto points = detail::code_points(text);
+  // Most text needs less than two bytes per code point; the room grows when it does not.
+  std::string out(text.size() * 2 + 16, '\0');
+  for (;;) {
+    std::size_t length = out.size();
+    const int rc = ::punycode_encode(text.size(), points.data(), nullptr, &length, &out[0]);
+    if (rc == PUNYCODE_SUCCESS) {
+      out.resize(length);
+      return out;
+    }
+    if (rc != PUNYCODE_BIG_OUTPUT) return error(family::punycode, rc);
+    out.resize(out.size() * 2);
+  }
+}
+
+inline result<std::u32string> punycode_decode(std::string_view ascii) {
+  // Every decoded code point consumes at least one input byte.
+  std::vector<std::uint32_t> out(ascii.size() + 1);
+  std::size_t length = out.size();
+  const int rc = ::punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr);
+  if (rc != PUNYCODE_SUCCESS) return error(family::punycode, rc);
+  return detail::to_u32string(out.data(), length);
+}
+
+// ---- TLD -----------------------------------------------------------------------------
+
+// The lower-cased top-level domain of a name; TLD_NO_TLD when its last label is not all
+// ASCII letters after a separator.
+inline result<std::string> tld_get(std::u32string_view name) {
+  const auto points = detail::code_points(name);
+  char *out = nullptr;
+  const int rc = ::tld_get_4(points.data(), name.size(), &out);
+  if (rc != TLD_SUCCESS) return error(family::tld, rc);
+  return detail::take_string(out);
+}
+
+inline result<std::string> tld_get(std::string_view utf8_name) {
+  const auto name = utf8_to_ucs4(utf8_name);
+  if (!name) return error(family::tld, TLD_ICONV_ERROR);
+  return tld_get(*name);
+}
+
+// Checks every code point of a name against the table of its TLD (overrides first, then
+// the built-in tables); TLD_INVALID carries the position of the first prohibited one.
+inline result<void> tld_check(std::u32string_view name, const tld_table **overrides = nullptr) {
+  const auto points = detail::code_points(name);
+  std::size_t position = 0;
+  const int rc = ::tld_check_4(points.data(), name.size(), &position, overrides);
+  if (rc == TLD_INVALID) return error(family::tld, rc, position);
+  if (rc != TLD_SUCCESS) return error(family::tld, rc);
+  return {};
+}
+
+inline result<void> tld_check(std::string_view utf8_name, const tld_table **overrides = nullptr) {
+  const auto name = utf8_to_ucs4(utf8_name);
+  if (!name) return error(family::tld, TLD_ICONV_ERROR);
+  return tld_check(*name, overrides);
+}
+
+// ---- PR#29 ---------------------------------------------------------------------------
+
+// PR29_PROBLEM when the text holds a sequence whose Unicode 3.2 NFKC is not stable.
+inline result<void> pr29_check(std::u32string_view text) {
+  const auto points = detail::code_points(text);
+  const int rc = ::pr29_4(points.data(), text.size());
+  if (rc != PR29_SUCCESS) return error(family::pr29, rc);
+  return {};
+}
+
+inline result<void> pr29_check(std::string_view utf8) {
+  const auto text = utf8_to_ucs4(utf8);
+  if (!text) return error(family::pr29, PR29_STRINGPREP_ERROR);
+  return pr29_check(*text);
+}
+
+// ---- Version -------------------------------------------------------------------------
+
+// The library's version text ("1.38").
+inline const char *version() noexcept {
+  return ::stringprep_check_version(nullptr);
+}
+
+// Whether the library is at least the required version.
+inline bool version_at_least(const char *required) noexcept {
+  return ::stringprep_check_version(required) != nullptr;
+}
+
+}  // namespace xnprep
+
+#endif  // XNPREP_XNPREP_HPP

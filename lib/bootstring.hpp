@@ -1,0 +1,137 @@
+// The parameters and small functions of Bootstring with the Punycode parameters (RFC 3492
+// sections 5 and 6), shared by the step-by-step codec and the one for long inputs.
+#ifndef XNPREP_LIB_BOOTSTRING_HPP
+#define XNPREP_LIB_BOOTSTRING_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+#include <xnprep/punycode.h>
+
+namespace xnprep::bootstring {
+
+using u32 = std::uint32_t;
+
+inline constexpr u32 base = 36, tmin = 1, tmax = 26, skew = 38, damp = 700;
+inline constexpr u32 initial_bias = 72, initial_n = 0x80;
+inline constexpr char delimiter = '-';
+inline constexpr u32 u32_max = 0xFFFFFFFF;
+
+constexpr bool is_basic(u32 cp) {
+  return cp < 0x80;
+}
+
+// Code points the codec never encodes or produces: those beyond Unicode and the high
+// surrogates (the low surrogates pass, in both directions alike).
+constexpr bool is_refused(u32 cp) {
+  return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDBFF);
+}
+
+constexpr bool is_upper(unsigned char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// Bias adaptation, RFC 3492 section 6.1.  numpoints is wide because the decoder's count
+// of code points plus one may not fit 32 bits.
+constexpr u32 adapt(u32 delta, std::uint64_t numpoints, bool first) {
+  delta = first ? delta / damp : delta / 2;
+  delta += static_cast<u32>(delta / numpoints);
+  u32 k = 0;
+  while (delta > ((base - tmin) * tmax) / 2) {
+    delta /= base - tmin;
+    k += base;
+  }
+  return k + (base - tmin + 1) * delta / (delta + skew);
+}
+
+constexpr u32 threshold(u32 k, u32 bias) {
+  if (k <= bias) return tmin;
+  if (k >= bias + tmax) return tmax;
+  return k - bias;
+}
+
+// Digit values 0..25 are letters (upper case on request), 26..35 the decimal digits,
+// which have no case and are written alike either way.
+constexpr char encode_digit(u32 d, bool upper) {
+  if (d < 26) return static_cast<char>((upper ? 'A' : 'a') + d);
+  return static_cast<char>('0' + (d - 26));
+}
+
+// The inverse, and wider: the bytes 0x16 to 0x2F (controls, blank, "!" to "/") are read
+// as the digit values 0 to 25, as the digits below "0" fall out of the one range test
+// for "0".."9".  Bytes without a value give base.
+constexpr u32 decode_digit(unsigned char c) {
+  if (c < 0x16) return base;
+  if (c <= '9') return c - 22u;
+  if (c >= 'A' && c <= 'Z') return c - u32{'A'};
+  if (c >= 'a' && c <= 'z') return c - u32{'a'};
+  return base;
+}
+
+// A basic code point in the case its flag asks for: upper when set, lower when clear;
+// anything but a letter is unchanged.
+constexpr char with_case(u32 cp, bool upper) {
+  if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
+  if (!upper && cp >= 'A' && cp <= 'Z') cp += 'a' - 'A';
+  return static_cast<char>(cp);
+}
+
+// Writes delta as a generalized variable-length integer (RFC 3492 section 3.3) at
+// output[out], the last digit in upper case when `upper`; false when the capacity runs out.
+inline bool write_integer(u32 delta, u32 bias, bool upper, char *output, std::size_t &out,
+                          std::size_t max_out) {
+  u32 q = delta;
+  for (u32 k = base;; k += base) {
+    if (out >= max_out) return false;
+    const u32 t = threshold(k, bias);
+    if (q < t) break;
+    output[out++] = encode_digit(t + (q - t) % (base - t), false);
+    q = (q - t) / (base - t);
+  }
+  output[out++] = encode_digit(q, upper);
+  return true;
+}
+
+// The decoder's main loop (RFC 3492 section 6.2) over the digits bytes[start, length),
+// which hold no byte of 0x80 or above.  `out` code points are already in place; each
+// decoded code point n goes to index i among them through insert(n, i, upper), upper
+// telling whether its last digit was an upper-case letter, and `out` grows by one.  Stops
+// at the first failure and returns its status.
+template <typename Insert>
+punycode_status decode_insertions(const unsigned char *bytes, std::size_t start, std::size_t length,
+                                  u32 &out, std::size_t max_out, Insert insert) {
+  u32 n = initial_n, i = 0, bias = initial_bias;
+  for (std::size_t in = start; in < length;) {
+    // The next insertion offset, a generalized variable-length integer added to i.
+    const u32 oldi = i;
+    u32 w = 1;
+    for (u32 k = base;; k += base) {
+      if (in >= length) return PUNYCODE_BAD_INPUT;
+      const u32 digit = decode_digit(bytes[in++]);
+      if (digit >= base) return PUNYCODE_BAD_INPUT;
+      if (digit > (u32_max - i) / w) return PUNYCODE_OVERFLOW;
+      i += digit * w;
+      const u32 t = threshold(k, bias);
+      if (digit < t) break;
+      if (w > u32_max / (base - t)) return PUNYCODE_OVERFLOW;
+      w *= base - t;
+    }
+
+    // out + 1 is computed wide: with a capacity of 0xFFFFFFFF it may not fit 32 bits.
+    const std::uint64_t slots = std::uint64_t{out} + 1;
+    bias = adapt(i - oldi, slots, oldi == 0);
+    if (i / slots > u32_max - n) return PUNYCODE_OVERFLOW;
+    n += static_cast<u32>(i / slots);
+    if (is_refused(n)) return PUNYCODE_BAD_INPUT;
+    i = static_cast<u32>(i % slots);
+    if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
+    insert(n, i, is_upper(bytes[in - 1]));
+    ++i;
+    ++out;
+  }
+  return PUNYCODE_SUCCESS;
+}
+
+}  // namespace xnprep::bootstring
+
+#endif  // XNPREP_LIB_BOOTSTRING_HPP

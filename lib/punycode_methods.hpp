@@ -1,0 +1,53 @@
+// The two ways the Punycode codec works.  Step by step, as RFC 3492 section 6 writes it:
+// the encoder scans the whole input once per code point value and the decoder inserts
+// by moving the tail of its output, which is quadratic but needs no memory of its own.
+// In bulk: the encoder counts with a Fenwick tree over input positions and the decoder
+// places every code point at its final position at the end, in O(n log n) with scratch
+// memory.  Both give exactly the same status, output and case flags; the public functions
+// use the bulk method for long inputs only.
+#ifndef XNPREP_LIB_PUNYCODE_METHODS_HPP
+#define XNPREP_LIB_PUNYCODE_METHODS_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <xnprep/punycode.h>
+
+namespace xnprep {
+
+enum class PunycodeMethod { step_by_step, bulk };
+
+// From this many input code points (or bytes, when decoding) on, the public functions take
+// the bulk method; below it the step-by-step work takes well under a millisecond.
+inline constexpr std::size_t punycode_bulk_threshold = 1024;
+
+// punycode_encode and punycode_decode by the given method.  The bulk method falls back to
+// the step-by-step one when its scratch memory cannot be allocated.
+punycode_status punycode_encode_by(PunycodeMethod method, std::size_t input_length,
+                                   const std::uint32_t input[], const unsigned char case_flags[],
+                                   std::size_t *output_length, char output[]) noexcept;
+punycode_status punycode_decode_by(PunycodeMethod method, std::size_t input_length,
+                                   const char input[], std::size_t *output_length,
+                                   std::uint32_t output[], unsigned char case_flags[]) noexcept;
+
+// The encoder's main loop in bulk, after the basic code points and the delimiter have been
+// written (out bytes so far, basic_count of them basic code points): the status, or
+// nothing when the scratch memory cannot be allocated.
+std::optional<punycode_status> encode_deltas_in_bulk(
+    const std::uint32_t *input, std::uint32_t length, const unsigned char *case_flags,
+    std::uint32_t basic_count, char *output, std::size_t &out, std::size_t max_out) noexcept;
+
+// The decoder's main loop in bulk over the digits bytes[start, length), the basic_count
+// basic code points bytes[0, basic_count) not yet copied: on success the output (and the
+// case flags, if given) hold the whole result and `out` its length; on failure the
+// status, or nothing when the scratch memory cannot be allocated.
+std::optional<punycode_status> decode_in_bulk(const unsigned char *bytes, std::size_t start,
+                                              std::size_t length, std::uint32_t basic_count,
+                                              std::uint32_t &out, std::size_t max_out,
+                                              std::uint32_t *output,
+                                              unsigned char *case_flags) noexcept;
+
+}  // namespace xnprep
+
+#endif  // XNPREP_LIB_PUNYCODE_METHODS_HPP

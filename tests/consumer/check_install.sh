@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs a build tree into a temporary prefix, checks what was installed, and builds and
+# runs the consumer programs against it, once with pkg-config and once with CMake.
+# Usage: tests/consumer/check_install.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix="$tmp/prefix"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+pc=$(find "$prefix" -name xnprep.pc)
+libdir=$(dirname "$(dirname "$pc")")
+for f in include/xnprep/xnprep.h include/xnprep/idna.h include/xnprep/xnprep.hpp bin/xnprep; do
+  test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+for f in libxnprep.a libxnprep.so libxnprep.so.0 cmake/xnprep/xnprepConfig.cmake \
+  cmake/xnprep/xnprepConfigVersion.cmake cmake/xnprep/xnprepTargets.cmake; do
+  test -e "$libdir/$f" || { echo "not installed: $libdir/$f"; exit 1; }
+done
+soname=$(objdump -p "$libdir/libxnprep.so" | awk '$1 == "SONAME" { print $2 }')
+test "$soname" = libxnprep.so.0 || { echo "SONAME is '$soname'"; exit 1; }
+test "$(readlink "$libdir/libxnprep.so")" = libxnprep.so.0
+"$prefix/bin/xnprep" --version
+
+export LD_LIBRARY_PATH="$libdir"
+
+echo "-- pkg-config"
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+pkg-config --exact-version="$(pkg-config --modversion xnprep)" xnprep
+cc -Wall -Wextra -Werror -o "$tmp/consumer_c" "$here/consumer.c" \
+  $(pkg-config --cflags --libs xnprep)
+c++ -std=c++17 -Wall -Wextra -Werror -o "$tmp/consumer_cpp" "$here/consumer.cpp" \
+  $(pkg-config --cflags --libs xnprep)
+"$tmp/consumer_c"
+"$tmp/consumer_cpp"
+objdump -p "$tmp/consumer_c" | grep -q 'NEEDED *libxnprep.so.0'
+
+echo "-- CMake"
+unset PKG_CONFIG_PATH
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$here" -B "$tmp/build" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$tmp/build" >/dev/null
+"$tmp/build/consumer_c"
+"$tmp/build/consumer_cpp"
+"$tmp/build/consumer_c_static"
+if objdump -p "$tmp/build/consumer_c_static" | grep -q libxnprep; then
+  echo "consumer_c_static is linked to the shared library"
+  exit 1
+fi
+echo "installed tree: all consumers built and ran"

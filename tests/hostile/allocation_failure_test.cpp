@@ -1,0 +1,610 @@
+// Every public function that allocates, with each of its allocations failing in turn on
+// an input that takes it through all of them: the documented code or null result, errno
+// ENOMEM where the failure is reported by errno or through the errno-preserving release,
+// no block and no iconv descriptor left behind, and nothing written that the interface
+// promises to leave alone.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <xnprep/xnprep.h>
+
+#include "allocation_counter.hpp"
+
+namespace {
+
+using allocation_counter::Armed;
+using allocation_counter::failed;
+using CodePoints = std::vector<std::uint32_t>;
+
+// Runs call(0) to count the allocations of the call it makes, then call(n) failing the
+// n-th of them for every n; call releases what it got.  Nothing may stay allocated.  (A
+// call may allocate nothing at all: short text is worked on in buffers on the stack.)
+template <typename Call>
+void sweep(Call call) {
+  call(0);
+  ASSERT_FALSE(failed());
+  const long total = allocation_counter::calls();
+  EXPECT_EQ(allocation_counter::live_blocks(), 0u);
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+    call(n);
+    EXPECT_TRUE(failed());
+    EXPECT_EQ(allocation_counter::live_blocks(), 0u);
+    EXPECT_EQ(allocation_counter::open_descriptors(), 0);
+  }
+}
+
+bool one_of(int code, std::initializer_list<int> codes) {
+  for (const int c : codes)
+    if (c == code) return true;
+  return false;
+}
+
+// Bücher, a Greek word, an emoji, U+FB01 and U+FDFA: non-ASCII of every UTF-8 length, with
+// compatibility decompositions that lengthen the string.
+const std::string text =
+    "B\xC3\xBC"
+    "cher \xCE\xB5\xCE\xBB \xF0\x9F\x98\x80 \xEF\xAC\x81\xEF\xB7\xBA";
+
+CodePoints ucs4_of(const std::string &utf8) {
+  std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, nullptr);
+  CodePoints out;
+  for (const std::uint32_t *p = ucs4; *p != 0; ++p) out.push_back(*p);
+  std::free(ucs4);
+  return out;
+}
+
+// ---- Unicode core ------------------------------------------------------------------------
+
+TEST(AllocationFailure, Utf8ToUcs4) {
+  sweep([](long n) {
+    std::size_t count = 777;
+    std::uint32_t *result;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      result = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_NE(result, nullptr);
+      std::free(result);
+      return;
+    }
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(count, 777u);
+    EXPECT_EQ(error, ENOMEM);
+  });
+}
+
+TEST(AllocationFailure, Ucs4ToUtf8) {
+  const CodePoints input = ucs4_of(text);
+  sweep([&](long n) {
+    std::size_t read = 777, written = 777;
+    char *result;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      result = stringprep_ucs4_to_utf8(input.data(), static_cast<ssize_t>(input.size()), &read,
+                                       &written);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_STREQ(result, text.c_str());
+      std::free(result);
+      return;
+    }
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(read, 777u);
+    EXPECT_EQ(written, 777u);
+    EXPECT_EQ(error, ENOMEM);
+  });
+}
+
+TEST(AllocationFailure, Nfkc) {
+  const CodePoints input = ucs4_of(text);
+  sweep([&](long n) {
+    char *utf8;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      utf8 = stringprep_utf8_nfkc_normalize(text.c_str(), -1);
+      error = errno;
+    }
+    if (failed()) {
+      EXPECT_TRUE(utf8 == nullptr && error == ENOMEM);
+    }
+    std::free(utf8);
+  });
+  sweep([&](long n) {
+    std::uint32_t *ucs4;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      ucs4 = stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
+      error = errno;
+    }
+    if (failed()) {
+      EXPECT_TRUE(ucs4 == nullptr && error == ENOMEM);
+    }
+    std::free(ucs4);
+  });
+}
+
+// ---- Stringprep --------------------------------------------------------------------------
+
+// The engine's UTF-8 conversions report memory running out as a conversion error and its
+// normalization step as a normalization failure; only its own growth says so directly.
+constexpr std::initializer_list<int> stringprep_memory_codes = {
+    STRINGPREP_MALLOC_ERROR, STRINGPREP_ICONV_ERROR, STRINGPREP_NFKC_FAILED};
+
+// Text that Nameprep and SASLprep accept while it grows (U+00DF, U+33C6, U+FB01), shrinks
+// (U+00AD) and composes.
+const std::string preparable =
+    "B\xC3\xBC"
+    "cher \xC3\x9F\xE3\x8F\x86\xC2\xAD\xEF\xAC\x81"
+    "A\xCC\x8A";
+
+TEST(AllocationFailure, StringprepInPlace) {
+  const CodePoints input = ucs4_of(preparable);
+  sweep([&](long n) {
+    CodePoints buffer = input;
+    buffer.resize(20 * input.size());
+    std::size_t length = input.size();
+    stringprep_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = stringprep_4i(buffer.data(), &length, buffer.size(), 0, stringprep_nameprep);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_EQ(rc, STRINGPREP_OK);
+      return;
+    }
+    EXPECT_EQ(rc, STRINGPREP_NFKC_FAILED);
+    EXPECT_EQ(length, input.size());
+    EXPECT_EQ(error, ENOMEM);
+  });
+  sweep([&](long n) {
+    CodePoints buffer = input;
+    buffer.resize(20 * input.size());
+    stringprep_rc rc;
+    {
+      Armed armed(n);
+      rc = stringprep_4zi(buffer.data(), buffer.size(), 0, stringprep_saslprep);
+    }
+    if (failed()) {
+      EXPECT_EQ(rc, STRINGPREP_NFKC_FAILED);
+    }
+  });
+}
+
+TEST(AllocationFailure, StringprepUtf8) {
+  sweep([](long n) {
+    std::vector<char> buffer(200, '#');
+    std::memcpy(buffer.data(), preparable.c_str(), preparable.size() + 1);
+    const std::vector<char> before = buffer;
+    stringprep_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = stringprep(buffer.data(), buffer.size(), 0, stringprep_nameprep);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_EQ(rc, STRINGPREP_OK);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
+    EXPECT_EQ(buffer, before);
+    EXPECT_EQ(error, ENOMEM);
+  });
+}
+
+TEST(AllocationFailure, StringprepProfile) {
+  for (const char *name : {"Nameprep", "SASLprep", "trace"}) {
+    SCOPED_TRACE(name);
+    sweep([&](long n) {
+      char marker;
+      char *out = &marker;
+      stringprep_rc rc;
+      int error;
+      {
+        Armed armed(n);
+        errno = 0;
+        rc = stringprep_profile(preparable.c_str(), &out, name, 0);
+        error = errno;
+      }
+      if (!failed()) {
+        ASSERT_EQ(rc, STRINGPREP_OK);
+        std::free(out);
+        return;
+      }
+      EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
+      EXPECT_EQ(out, &marker);
+      EXPECT_EQ(error, ENOMEM);
+    });
+  }
+}
+
+// ---- Punycode ------------------------------------------------------------------------------
+
+// Long inputs take a method with scratch memory; without it the result is the same.
+TEST(AllocationFailure, PunycodeLongInputs) {
+  CodePoints input;
+  for (std::uint32_t c = 0x4E00; input.size() < 3000; c += 7) input.push_back(c);
+  std::string encoded(20000, '\0');
+  std::size_t encoded_length = encoded.size();
+  ASSERT_EQ(punycode_encode(input.size(), input.data(), nullptr, &encoded_length, encoded.data()),
+            PUNYCODE_SUCCESS);
+  encoded.resize(encoded_length);
+  sweep([&](long n) {
+    std::string output(20000, '\0');
+    std::size_t length = output.size();
+    {
+      Armed armed(n);
+      ASSERT_EQ(punycode_encode(input.size(), input.data(), nullptr, &length, output.data()),
+                PUNYCODE_SUCCESS);
+    }
+    EXPECT_EQ(output.substr(0, length), encoded);
+  });
+  sweep([&](long n) {
+    CodePoints output(input.size());
+    std::size_t length = output.size();
+    {
+      Armed armed(n);
+      ASSERT_EQ(punycode_decode(encoded.size(), encoded.data(), &length, output.data(), nullptr),
+                PUNYCODE_SUCCESS);
+    }
+    EXPECT_EQ(output, input);
+  });
+}
+
+// ---- IDNA ----------------------------------------------------------------------------------
+
+// Nameprep reports memory running out inside its conversions as a preparation failure.
+constexpr std::initializer_list<int> idna_memory_codes = {IDNA_MALLOC_ERROR, IDNA_STRINGPREP_ERROR};
+
+TEST(AllocationFailure, ToAsciiOfALabel) {
+  const CodePoints label = ucs4_of(
+      "B\xC3\xBC"
+      "cher\xEF\xAC\x81");
+  sweep([&](long n) {
+    char out[64];
+    idna_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = idna_to_ascii_4i(label.data(), label.size(), out, 0);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_EQ(rc, IDNA_SUCCESS);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, idna_memory_codes)) << rc;
+    EXPECT_EQ(error, ENOMEM);
+  });
+}
+
+TEST(AllocationFailure, ToUnicodeOfALabel) {
+  // Fullwidth "xn--" that Nameprep turns into the prefix of the Arabic sample's ACE form:
+  // preparation, decoding and the round trip through ToASCII all allocate.
+  const CodePoints label = ucs4_of(
+      "\xEF\xBD\x98\xEF\xBD\x8E\xEF\xBC\x8D\xEF\xBC\x8D"
+      "egbpdaj6bu4bxfgehfvwxn");
+  sweep([&](long n) {
+    CodePoints out(100, 0xDEADBEEF);
+    std::size_t length = out.size();
+    idna_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = idna_to_unicode_44i(label.data(), label.size(), out.data(), &length, 0);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_EQ(rc, IDNA_SUCCESS);
+      ASSERT_EQ(length, 17u);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, idna_memory_codes)) << rc;
+    EXPECT_EQ(error, ENOMEM);
+    // A label that cannot be converted is handed back unchanged.
+    EXPECT_EQ(length, label.size());
+    EXPECT_TRUE(std::equal(label.begin(), label.end(), out.begin()));
+  });
+}
+
+const std::string domain =
+    "B\xC3\xBC"
+    "cher.xn--egbpdaj6bu4bxfgehfvwxn\xE3\x80\x82"
+    "example.";
+
+// The input and output conversions report memory running out as a conversion error.
+constexpr std::initializer_list<int> domain_memory_codes = {
+    IDNA_MALLOC_ERROR, IDNA_STRINGPREP_ERROR, IDNA_ICONV_ERROR};
+
+// A failed input conversion (IDNA_ICONV_ERROR) leaves the result pointer alone; any other
+// failure leaves it null.
+template <typename Convert>
+void sweep_to_ascii(Convert convert) {
+  sweep([&](long n) {
+    char marker;
+    char *out = &marker;
+    idna_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = convert(&out);
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_EQ(rc, IDNA_SUCCESS);
+      EXPECT_STREQ(out, "xn--bcher-kva.xn--egbpdaj6bu4bxfgehfvwxn.example.");
+      std::free(out);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, domain_memory_codes)) << rc;
+    EXPECT_EQ(error, ENOMEM);
+    EXPECT_EQ(out, rc == IDNA_ICONV_ERROR ? &marker : nullptr);
+  });
+}
+
+TEST(AllocationFailure, ToAsciiOfADomain) {
+  const CodePoints name = ucs4_of(domain);
+  CodePoints terminated = name;
+  terminated.push_back(0);
+  sweep_to_ascii([&](char **out) { return idna_to_ascii_4z(terminated.data(), out, 0); });
+  sweep_to_ascii([&](char **out) { return idna_to_ascii_8z(domain.c_str(), out, 0); });
+  setenv("CHARSET", "UTF-8", 1);
+  sweep_to_ascii([&](char **out) { return idna_to_ascii_lz(domain.c_str(), out, 0); });
+  unsetenv("CHARSET");
+}
+
+// ToUnicode of a name does not fail because of a label: a label whose conversion runs out
+// of memory comes back unconverted.  The name fails only where its own allocations or
+// conversions do, and a result is then not handed out.
+template <typename Result, typename Convert>
+void sweep_to_unicode(Convert convert) {
+  sweep([&](long n) {
+    Result marker{};
+    Result *out = &marker;
+    idna_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = convert(&out);
+      error = errno;
+    }
+    if (rc == IDNA_SUCCESS) {
+      ASSERT_NE(out, nullptr);
+      std::free(out);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, {IDNA_MALLOC_ERROR, IDNA_ICONV_ERROR})) << rc;
+    EXPECT_EQ(error, ENOMEM);
+    EXPECT_TRUE(out == nullptr || out == &marker);
+  });
+}
+
+TEST(AllocationFailure, ToUnicodeOfADomain) {
+  const CodePoints name = ucs4_of(domain);
+  CodePoints terminated = name;
+  terminated.push_back(0);
+  sweep_to_unicode<std::uint32_t>(
+      [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, 0); });
+  sweep_to_unicode<std::uint32_t>(
+      [&](std::uint32_t **out) { return idna_to_unicode_8z4z(domain.c_str(), out, 0); });
+  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(domain.c_str(), out, 0); });
+  setenv("CHARSET", "UTF-8", 1);
+  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(domain.c_str(), out, 0); });
+  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(domain.c_str(), out, 0); });
+  unsetenv("CHARSET");
+}
+
+// ---- TLD checking and the PR#29 check ------------------------------------------------------
+
+TEST(AllocationFailure, TldExtraction) {
+  const CodePoints name = ucs4_of("exampl\xC3\xA9.FR");
+  CodePoints terminated = name;
+  terminated.push_back(0);
+  // The only allocation is the result's (tld_get_z reads the bytes as they stand, with no
+  // array of its own), and a failure leaves null.
+  const auto check = [](tld_rc rc, char *out) {
+    if (!failed()) {
+      ASSERT_EQ(rc, TLD_SUCCESS);
+      EXPECT_STREQ(out, "fr");
+      std::free(out);
+      return;
+    }
+    EXPECT_EQ(rc, TLD_MALLOC_ERROR);
+    EXPECT_EQ(out, nullptr);
+  };
+  sweep([&](long n) {
+    char marker;
+    char *out = &marker;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_get_4(name.data(), name.size(), &out);
+    }
+    check(rc, out);
+  });
+  sweep([&](long n) {
+    char marker;
+    char *out = &marker;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_get_4z(terminated.data(), &out);
+    }
+    check(rc, out);
+  });
+  sweep([&](long n) {
+    char marker;
+    char *out = &marker;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_get_z("example.FR", &out);
+    }
+    check(rc, out);
+  });
+}
+
+TEST(AllocationFailure, TldCheck) {
+  const std::string utf8 = "exampl\xC3\xA9\xC2\xAA.fr";
+  const CodePoints name = ucs4_of(utf8);
+  CodePoints terminated = name;
+  terminated.push_back(0);
+  // errpos: 0 once the whole-name check has begun, untouched before.
+  const auto check = [](tld_rc rc, std::size_t errpos, bool began) {
+    if (!failed()) {
+      ASSERT_EQ(rc, TLD_INVALID);
+      EXPECT_EQ(errpos, 7u);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, {TLD_MALLOC_ERROR, TLD_ICONV_ERROR})) << rc;
+    EXPECT_EQ(errpos, began ? 0u : 99u);
+  };
+  sweep([&](long n) {
+    std::size_t errpos = 99;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_check_4(name.data(), name.size(), &errpos, nullptr);
+    }
+    check(rc, errpos, true);
+  });
+  sweep([&](long n) {
+    std::size_t errpos = 99;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_check_4z(terminated.data(), &errpos, nullptr);
+    }
+    check(rc, errpos, true);
+  });
+  sweep([&](long n) {
+    std::size_t errpos = 99;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_check_8z(utf8.c_str(), &errpos, nullptr);
+    }
+    check(rc, errpos, n > 1);
+  });
+  setenv("CHARSET", "UTF-8", 1);
+  sweep([&](long n) {
+    std::size_t errpos = 99;
+    tld_rc rc;
+    {
+      Armed armed(n);
+      rc = tld_check_lz(utf8.c_str(), &errpos, nullptr);
+    }
+    if (failed() && n == 1) {
+      EXPECT_EQ(rc, TLD_ICONV_ERROR);
+    }
+    check(rc, errpos, n > 2);
+  });
+  unsetenv("CHARSET");
+}
+
+TEST(AllocationFailure, Pr29) {
+  sweep([](long n) {
+    pr29_rc rc;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      rc = pr29_8z("\xE1\x84\x80\xCC\x80\xE1\x85\xA1");
+      error = errno;
+    }
+    if (!failed()) {
+      ASSERT_EQ(rc, PR29_PROBLEM);
+      return;
+    }
+    EXPECT_EQ(rc, PR29_STRINGPREP_ERROR);
+    EXPECT_EQ(error, ENOMEM);
+  });
+}
+
+// ---- The charset layer ---------------------------------------------------------------------
+
+// A null result with errno ENOMEM, every descriptor closed.  The final trimming of the
+// result may fail without harm: the untrimmed block is handed out.
+template <typename Convert>
+void sweep_conversion(Convert convert, const std::string &expected) {
+  sweep([&](long n) {
+    char *result;
+    int error;
+    {
+      Armed armed(n);
+      errno = 0;
+      result = convert();
+      error = errno;
+    }
+    if (result != nullptr) {
+      EXPECT_EQ(std::string(result, expected.size()), expected);
+      std::free(result);
+      return;
+    }
+    EXPECT_EQ(error, ENOMEM);
+  });
+}
+
+TEST(AllocationFailure, CharsetConversions) {
+  sweep_conversion(
+      [] {
+        return stringprep_convert(
+            "B\xC3\xBC"
+            "cher",
+            "ISO-8859-1", "UTF-8");
+      },
+      "B\xFC"
+      "cher");
+  // A wide target with a byte-order mark needs more than the first guess of room.
+  sweep_conversion([] { return stringprep_convert("a", "UTF-32", "UTF-8"); },
+                   std::string("\xFF\xFE\0\0a\0\0\0", 8));
+  // Equal names: a copy without iconv.
+  sweep_conversion([] { return stringprep_convert("\xFF", "utf-8", "UTF-8"); }, "\xFF");
+  setenv("CHARSET", "ISO-8859-1", 1);
+  sweep_conversion(
+      [] {
+        return stringprep_locale_to_utf8(
+            "B\xFC"
+            "cher");
+      },
+      "B\xC3\xBC"
+      "cher");
+  sweep_conversion(
+      [] {
+        return stringprep_utf8_to_locale(
+            "B\xC3\xBC"
+            "cher");
+      },
+      "B\xFC"
+      "cher");
+  unsetenv("CHARSET");
+}
+
+}  // namespace
