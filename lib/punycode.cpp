@@ -214,7 +214,7 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
     // would follow the data, four keys at a time (keys of all ones after the last count
     // for none).
     const size_t padded = (count + 3) & ~size_t{3};
-    for (size_t b = count; b < padded; ++b) found[b] = u32_max;
+    found[count] = found[count + 1] = found[count + 2] = u32_max;
     for (size_t a = 0; a < count; ++a) {
       const u32 key = found[a];
       u32 place = 0;
@@ -223,25 +223,29 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
             (found[b] < key) + (found[b + 1] < key) + (found[b + 2] < key) + (found[b + 3] < key);
       order[place] = key;
     }
-    // The deltas, in the order they are written.
+    // The deltas, in the order they are written.  A pass for code point n would count the
+    // positions below n before each of its occurrences and after the last one: counts of
+    // the set `below` before a position, whose total `below_count` is known.
     u32 deltas[max_short_input];
+    u32 below_count = basic_count;
     for (size_t i = 0; i < count;) {
       const u32 code_point = order[i] >> 6;
       delta += (code_point - n) * (static_cast<u32>(i) + basic_count + 1);
       n = code_point;
-      size_t scanned = 0;  // the positions before it are counted
+      u32 counted = 0;  // positions of `below` before the last occurrence
       std::uint64_t these = 0;
+      const size_t first = i;
       for (; i < count && order[i] >> 6 == code_point; ++i) {
         const size_t position = order[i] & 63;
-        deltas[i] =
-            delta + count_positions(below & positions_below(position) & ~positions_below(scanned));
+        const u32 before = count_positions(below & positions_below(position));
+        deltas[i] = delta + before - counted;
         delta = 0;
-        scanned = position + 1;
+        counted = before;
         these |= std::uint64_t{1} << position;
       }
-      delta += count_positions(below & ~positions_below(scanned));
+      delta = below_count - counted + 1;
       below |= these;
-      ++delta;
+      below_count += static_cast<u32>(i - first);
       ++n;
     }
     // Each bias follows from the delta before it alone, so the biases need not wait for
