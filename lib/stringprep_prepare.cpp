@@ -1,17 +1,18 @@
-// Preparation with unlimited room.  A step list of library tables runs as its plan: one
-// pass maps the string and surveys the tables that hold its code points; NFKC runs only
-// when the survey finds a code point it could change; the checks then read the survey
-// in list order, so that the first failing step gives the code, as in the engine.
+// Preparation with unlimited room.  A step list of library tables runs as its plan: a
+// first pass notes the tables that hold the code points and whether NFKC could change
+// any; text that no mapping touches and NFKC leaves alone is its own result.  Other text
+// is mapped in a second pass, normalized if need be and surveyed again.  The checks read
+// the survey in list order, so that the first failing step gives the code, as in the
+// engine.
 #include "stringprep_prepare.hpp"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "code_point_properties.hpp"
 #include "nfkc.hpp"
 #include "stringprep_plan.hpp"
 #include "stringprep_tables.hpp"
-#include "support.hpp"
 #include "utf8_buffer.hpp"
 
 namespace xnprep {
