@@ -170,10 +170,8 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
       add(load_word(input + length - 8));
     }
   } else {
-    for (std::size_t i = 0; i < length; ++i) {
-      bits |= byte(i);
-      pairs |= (i > 0) & (byte(i - 1) == '.') & (byte(i) == '.');
-    }
+    for (std::size_t i = 0; i < length; ++i) bits |= byte(i);
+    for (std::size_t i = 1; i < length; ++i) pairs |= (byte(i - 1) == '.') & (byte(i) == '.');
   }
   beyond_ascii = (bits & 0x8080808080808080) != 0;
   bad_label = bad_label || pairs != 0;
