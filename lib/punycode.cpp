@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bootstring.hpp"
 #include "punycode_encoder.hpp"
 #include "punycode_methods.hpp"
 #include "small_division.hpp"
@@ -16,26 +17,10 @@
 namespace xnprep {
 namespace {
 
-using u32 = std::uint32_t;
-
-constexpr u32 base = 36, tmin = 1, tmax = 26, skew = 38, damp = 700;
-constexpr u32 initial_bias = 72, initial_n = 0x80;
-constexpr char delimiter = '-';
-constexpr u32 u32_max = 0xFFFFFFFF;
-
-constexpr bool is_basic(u32 cp) {
-  return cp < 0x80;
-}
-
-// Code points the codec never encodes or produces: those beyond Unicode and the high
-// surrogates (the low surrogates pass, in both directions alike).
-constexpr bool is_refused(u32 cp) {
-  return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDBFF);
-}
-
-constexpr bool is_upper(unsigned char c) {
-  return c >= 'A' && c <= 'Z';
-}
+using bootstring::base, bootstring::tmin, bootstring::tmax, bootstring::skew, bootstring::damp;
+using bootstring::initial_bias, bootstring::initial_n, bootstring::delimiter, bootstring::u32_max;
+using bootstring::is_basic, bootstring::is_refused, bootstring::is_upper, bootstring::with_case;
+using bootstring::u32;
 
 // Bias adaptation, RFC 3492 section 6.1.  numpoints is wide because the decoder's count
 // of code points plus one may not fit 32 bits.
@@ -92,14 +77,6 @@ constexpr auto digit_values = [] {
 
 constexpr u32 decode_digit(unsigned char c) {
   return digit_values[c];
-}
-
-// A basic code point in the case its flag asks for: upper when set, lower when clear;
-// anything but a letter is unchanged.
-constexpr char with_case(u32 cp, bool upper) {
-  if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
-  if (!upper && cp >= 'A' && cp <= 'Z') cp += 'a' - 'A';
-  return static_cast<char>(cp);
 }
 
 constexpr size_t max_short_input = 64;
