@@ -171,7 +171,7 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
     }
   } else {
     for (std::size_t i = 0; i < length; ++i) bits |= byte(i);
-    for (std::size_t i = 1; i < length; ++i) pairs |= (byte(i - 1) == '.') & (byte(i) == '.');
+    for (std::size_t i = 1; i < length; ++i) pairs |= byte(i - 1) == '.' && byte(i) == '.';
   }
   beyond_ascii = (bits & 0x8080808080808080) != 0;
   bad_label = bad_label || pairs != 0;
