@@ -93,6 +93,14 @@ void check_to_ascii(const CodePoints &label, int flags) {
     return;
   }
   FUZZ_CHECK(ace);
+  // Nameprep is not idempotent on every label: the Unicode 3.2 composition across marks
+  // can leave marks out of order (PR#29), which a second NFKC then sorts.  ToUnicode's own
+  // round-trip check (RFC 3490 section 4.2) refuses such a label.
+  CodePoints again;
+  if (!nameprep(prepared, flags, &again) || again != prepared) {
+    FUZZ_CHECK(back.rc != IDNA_SUCCESS);
+    return;
+  }
   FUZZ_CHECK(back.rc == IDNA_SUCCESS);
   FUZZ_CHECK(back.cps == prepared);
 }
