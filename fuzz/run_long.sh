@@ -2,7 +2,9 @@
 # Long fuzzing of every target within a total CPU budget, split evenly between targets.
 # Each target runs as several libFuzzer processes at once (one per worker) that share a
 # corpus kept under <build>/long-corpus/, which starts from the seeds and grows from run
-# to run.  Prints, per target, the CPU seconds, executions and findings, then the totals;
+# to run.  Prints, per target, the CPU seconds its processes used (measured, not the
+# budget: other work on the machine or a process that stops early makes it smaller), the
+# executions and the findings, then the totals;
 # findings are kept under <build>/findings/ and make the exit status non-zero.
 #   fuzz/run_long.sh <CPU-hours> [workers (default: nproc)] [build directory]
 set -euo pipefail
@@ -23,14 +25,10 @@ logs="$build/long-logs"
 mkdir -p "$findings" "$logs"
 echo "budget: ${hours} CPU-hours = ${#targets[@]} targets x ${workers} processes x ${per_process}s"
 
-total_executions=0
-total_findings=0
-for name in "${targets[@]}"; do
-  corpus="$build/long-corpus/$name"
-  mkdir -p "$corpus"
-  cp -n "$root/fuzz/corpus/$name/"* "$corpus/" 2>/dev/null || true
-  earlier="$(find "$findings" -name "$name-*" -type f | wc -l)"
-  pids=()
+# Runs one target as $workers processes on one shared corpus; sets crashed to the number
+# of processes that stopped early.
+run_workers() {
+  local name="$1" corpus="$2" pids=() w pid
   for ((w = 0; w < workers; w++)); do
     "$build/fuzz/fuzz-$name" -max_total_time="$per_process" -timeout=25 -rss_limit_mb=2560 \
       -reload=1 -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" \
@@ -39,12 +37,27 @@ for name in "${targets[@]}"; do
   done
   crashed=0
   for pid in "${pids[@]}"; do wait "$pid" || crashed=$((crashed + 1)); done
+}
+
+TIMEFORMAT='%U %S'
+total_cpu=0
+total_executions=0
+total_findings=0
+for name in "${targets[@]}"; do
+  corpus="$build/long-corpus/$name"
+  mkdir -p "$corpus"
+  cp -n "$root/fuzz/corpus/$name/"* "$corpus/" 2>/dev/null || true
+  earlier="$(find "$findings" -name "$name-*" -type f | wc -l)"
+  { time run_workers "$name" "$corpus"; } 2>"$logs/$name.cpu"
+  cpu="$(awk '{printf "%d", $1 + $2}' "$logs/$name.cpu")"
+  total_cpu=$((total_cpu + cpu))
   executions="$(cat "$logs/$name-"*.log | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')"
   found=$(($(find "$findings" -name "$name-*" -type f | wc -l) - earlier))
   total_executions=$((total_executions + executions))
   total_findings=$((total_findings + found))
-  echo "fuzz-$name: $((per_process * workers)) CPU seconds, $executions executions," \
+  echo "fuzz-$name: $cpu CPU seconds, $executions executions," \
     "$found findings ($crashed processes stopped early)"
 done
-echo "total: $hours CPU-hours, $total_executions executions, $total_findings findings"
+echo "total: $(awk -v s="$total_cpu" 'BEGIN {printf "%.2f", s / 3600}') CPU-hours," \
+  "$total_executions executions, $total_findings findings"
 ((total_findings == 0))
