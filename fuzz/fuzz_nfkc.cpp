@@ -28,7 +28,7 @@ bool pr29_problem(const CodePoints &cps) {
 // reordering, no composition).
 CodePoints decomposed(const CodePoints &input) {
   CodePoints out;
-  for (const std::uint32_t c : input) reference::nfkc_detail::decompose(c, out);
+  for (const std::uint32_t c : input) reference::nfkc_detail::decompose(c, true, out);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// NFKC of Unicode 3.2 as a direct transcription: decomposition, canonical order by
+// Unicode 3.2 normalization as a direct transcription: decomposition, canonical order by
 // repeated exchange passes each time a starter arrives, and composition that removes each
 // composed character by shifting the tail.  Quadratic; the library is compared with it.
 #ifndef XNPREP_TESTS_REFERENCE_NFKC_REFERENCE_HPP
@@ -38,7 +38,7 @@ inline void reorder(std::uint32_t *elements, std::size_t k) {
   } while (swapped);
 }
 
-inline void decompose(std::uint32_t c, std::vector<std::uint32_t> &out) {
+inline void decompose(std::uint32_t c, bool compatibility, std::vector<std::uint32_t> &out) {
   if (c >= 0xAC00 && c < 0xD7A4) {
     const std::uint32_t s = c - 0xAC00;
     out.push_back(0x1100 + s / 588);
@@ -46,7 +46,7 @@ inline void decompose(std::uint32_t c, std::vector<std::uint32_t> &out) {
     if (s % 28 != 0) out.push_back(0x11A7 + s % 28);
     return;
   }
-  const char *d = xnprep::lookup_decomposition(c, true);
+  const char *d = xnprep::lookup_decomposition(c, compatibility);
   if (d == nullptr) {
     out.push_back(c);
     return;
@@ -72,21 +72,24 @@ inline void decompose(std::uint32_t c, std::vector<std::uint32_t> &out) {
 
 }  // namespace nfkc_detail
 
-// NFKC of code points that are neither zero nor 0x80000000 and above.
-inline std::vector<std::uint32_t> nfkc(const std::vector<std::uint32_t> &input) {
+// The canonical (or, with compatibility, the compatibility) decomposition, composed again
+// when composition is asked for, of code points that are neither zero nor 0x80000000 and
+// above.
+inline std::vector<std::uint32_t> normalize(const std::vector<std::uint32_t> &input,
+                                            bool compatibility, bool composition) {
   using namespace nfkc_detail;
   std::vector<std::uint32_t> out;
   std::size_t last_start = 0;
   for (const std::uint32_t c : input) {
     const std::size_t old = out.size();
-    decompose(c, out);
+    decompose(c, compatibility, out);
     if (!out.empty() && lookup_combining_class(out[old]) == 0) {
       reorder(out.data() + last_start, out.size() - last_start);
       last_start = old;
     }
   }
   if (!out.empty()) reorder(out.data() + last_start, out.size() - last_start);
-  if (out.empty()) return out;
+  if (!composition || out.empty()) return out;
 
   std::size_t start = 0, i = 0;
   int last_class = 0;
@@ -105,6 +108,10 @@ inline std::vector<std::uint32_t> nfkc(const std::vector<std::uint32_t> &input) 
     ++i;
   }
   return out;
+}
+
+inline std::vector<std::uint32_t> nfkc(const std::vector<std::uint32_t> &input) {
+  return normalize(input, true, true);
 }
 
 }  // namespace reference

@@ -12,84 +12,12 @@
 #include <xnprep/stringprep.h>
 
 #include "nfkc.hpp"
-#include "normalization_data.hpp"
+#include "nfkc_reference.hpp"
 #include "random_text.hpp"
 
 namespace {
 
 using Ucs4 = std::vector<uint32_t>;
-using xnprep::lookup_combining_class;
-
-void reorder_by_exchanges(uint32_t *elements, std::size_t k) {
-  bool swapped;
-  do {
-    swapped = false;
-    int last = lookup_combining_class(elements[0]);
-    for (std::size_t i = 0; i < k - 1; ++i) {
-      int next = lookup_combining_class(elements[i + 1]);
-      if (next != 0 && last > next) {
-        for (std::size_t j = i + 1; j > 0; --j) {
-          if (lookup_combining_class(elements[j - 1]) <= next) break;
-          std::swap(elements[j], elements[j - 1]);
-          swapped = true;
-        }
-        next = last;
-      }
-      last = next;
-    }
-  } while (swapped);
-}
-
-void append_decomposition(uint32_t c, bool compatibility, Ucs4 &out) {
-  if (c >= 0xAC00 && c < 0xD7A4) {
-    const uint32_t s = c - 0xAC00;
-    out.push_back(0x1100 + s / 588);
-    out.push_back(0x1161 + (s % 588) / 28);
-    if (s % 28 != 0) out.push_back(0x11A7 + s % 28);
-    return;
-  }
-  if (const char *d = xnprep::lookup_decomposition(c, compatibility)) {
-    uint32_t *ucs4 = stringprep_utf8_to_ucs4(d, -1, nullptr);
-    for (const uint32_t *p = ucs4; *p != 0; ++p) out.push_back(*p);
-    std::free(ucs4);
-    return;
-  }
-  out.push_back(c);
-}
-
-Ucs4 transcribed_normalize(const Ucs4 &input, bool compatibility, bool composition) {
-  Ucs4 out;
-  std::size_t last_start = 0;
-  for (const uint32_t c : input) {
-    const std::size_t old = out.size();
-    append_decomposition(c, compatibility, out);
-    if (!out.empty() && lookup_combining_class(out[old]) == 0) {
-      reorder_by_exchanges(out.data() + last_start, out.size() - last_start);
-      last_start = old;
-    }
-  }
-  if (!out.empty()) reorder_by_exchanges(out.data() + last_start, out.size() - last_start);
-
-  if (composition && !out.empty()) {
-    std::size_t start = 0, i = 0;
-    int last_class = 0;
-    while (i < out.size()) {
-      const int cc = lookup_combining_class(out[i]);
-      uint32_t composite;
-      if (i > 0 && (last_class == 0 || last_class != cc) &&
-          (composite = xnprep::compose_pair(out[start], out[i])) != 0) {
-        out[start] = composite;
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-        last_class = i - 1 == start ? 0 : lookup_combining_class(out[i - 2]);
-        continue;
-      }
-      if (cc == 0) start = i;
-      last_class = cc;
-      ++i;
-    }
-  }
-  return out;
-}
 
 Ucs4 library_normalize(const Ucs4 &input, xnprep::NormalizationMode mode) {
   uint32_t *out = xnprep::normalize_ucs4(input, mode);
@@ -132,11 +60,11 @@ TEST(NormalizeEquivalence, MatchesTheTranscribedAlgorithmOnRandomSequences) {
     for (uint32_t &c : input) c = alphabet[pick(random)];
     for (const auto mode : {xnprep::NormalizationMode::nfc, xnprep::NormalizationMode::nfkc}) {
       const bool compatibility = mode == xnprep::NormalizationMode::nfkc;
-      ASSERT_EQ(library_normalize(input, mode), transcribed_normalize(input, compatibility, true))
+      ASSERT_EQ(library_normalize(input, mode), reference::normalize(input, compatibility, true))
           << "round " << round;
     }
     ASSERT_EQ(library_normalize(input, xnprep::NormalizationMode::nfd),
-              transcribed_normalize(input, false, false));
+              reference::normalize(input, false, false));
   }
 }
 
@@ -150,7 +78,7 @@ TEST(NormalizeEquivalence, SortsLongRunsOfMarksLikeTheExchanges) {
     for (int i = 0; i < 100; ++i) input.push_back(marks[pick(random)]);
     input.push_back(0x0041);
     ASSERT_EQ(library_normalize(input, xnprep::NormalizationMode::nfkc),
-              transcribed_normalize(input, true, true));
+              reference::normalize(input, true, true));
   }
 }
 
@@ -167,7 +95,7 @@ TEST(NormalizeEquivalence, PublicEntryPointsMatchTheTranscribedAlgorithm) {
       for (uint32_t &c : input)
         if (random.below(4) == 0) c = family[random.below(family.size())];
     }
-    const Ucs4 expected = transcribed_normalize(input, true, true);
+    const Ucs4 expected = reference::normalize(input, true, true);
     uint32_t *ucs4 =
         stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
     ASSERT_NE(ucs4, nullptr);
