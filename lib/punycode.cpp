@@ -1,7 +1,8 @@
 // Punycode: the Bootstring encoding of RFC 3492 with the parameters of its section 5,
 // including the mixed-case annotation of appendix A.  Labels are short, and are coded here
-// in the caller's arrays; inputs long enough for the quadratic steps to matter go to the
-// bulk method of punycode_methods.hpp, which needs scratch memory.
+// in the caller's arrays; the encoder hands inputs of more than 64 code points to the
+// methods of punycode_methods.hpp, and both directions hand inputs long enough for the
+// quadratic steps to matter to the bulk method there, which needs scratch memory.
 #include <xnprep/punycode.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cstring>
 
 #include "bootstring.hpp"
-#include "punycode_encoder.hpp"
 #include "punycode_methods.hpp"
 #include "small_division.hpp"
 
@@ -95,31 +95,22 @@ constexpr std::uint64_t positions_below(size_t p) {
   return p >= max_short_input ? ~std::uint64_t{0} : (std::uint64_t{1} << p) - 1;
 }
 
-enum class EncodingLoop {
-  // RFC 3492 section 6.3 as written: one pass over the input for each distinct non-basic
-  // code point, in ascending order.
-  scanning,
-  // The same for inputs of at most 64 code points, without a pass per code point: the
-  // non-basic code points are taken in ascending order (by position among equals), and
-  // the code points below the current one, which a pass would count, are counted in a bit
-  // set of their positions.  With so few code points of at most U+10FFFF, delta stays far
-  // below 2^32, so no overflow test could fail.
-  in_order,
-};
-
-template <EncodingLoop loop>
-punycode_status encode(size_t input_length, const u32 input[], const unsigned char case_flags[],
-                       size_t *output_length, char output[]) {
-  if (input_length > u32_max) return PUNYCODE_OVERFLOW;
+// punycode_encode for inputs of at most 64 code points, without the pass per code point
+// of RFC 3492 section 6.3: the non-basic code points are taken in ascending order (by
+// position among equals), and the code points below the current one, which a pass would
+// count, are counted in a bit set of their positions.  With so few code points of at most
+// U+10FFFF, delta stays far below 2^32, so no overflow test could fail.
+punycode_status encode_short(size_t input_length, const u32 input[],
+                             const unsigned char case_flags[], size_t *output_length,
+                             char output[]) {
   const size_t max_out = *output_length;
   size_t out = 0;
-  u32 m = u32_max;  // the smallest code point not handled yet
 
-  // For short inputs, the positions of the basic code points as bits, and the others as
-  // keys of code point and position, which order them by code point, then position (code
-  // points have 21 bits, positions 6).
+  // The positions of the basic code points as bits, and the others as keys of code point
+  // and position, which order them by code point, then position (code points have 21
+  // bits, positions 6).
   std::uint64_t below = 0;  // positions of the code points below n
-  u32 found[loop == EncodingLoop::in_order ? max_short_input + 3 : 1];
+  u32 found[max_short_input + 3];
   size_t count = 0;
 
   // The basic code points first, in order.  Each keeps room for the delimiter behind it,
@@ -130,16 +121,14 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
       if (max_out - out < 2) return PUNYCODE_BIG_OUTPUT;
       output[out++] =
           case_flags != nullptr ? with_case(c, case_flags[j] != 0) : static_cast<char>(c);
-      if constexpr (loop == EncodingLoop::in_order) below |= std::uint64_t{1} << j;
+      below |= std::uint64_t{1} << j;
     } else if (is_refused(c)) {
       return PUNYCODE_BAD_INPUT;
     } else {
-      m = c < m ? c : m;
-      if constexpr (loop == EncodingLoop::in_order) found[count++] = c << 6 | static_cast<u32>(j);
+      found[count++] = c << 6 | static_cast<u32>(j);
     }
   }
   const u32 basic_count = static_cast<u32>(out);
-  u32 handled = basic_count;
   if (basic_count > 0) output[out++] = delimiter;
 
   // delta for the code point at `position` as a generalized variable-length integer,
@@ -159,93 +148,59 @@ punycode_status encode(size_t input_length, const u32 input[], const unsigned ch
   };
 
   u32 n = initial_n, delta = 0;
-  if constexpr (loop == EncodingLoop::scanning) {
-    u32 bias = initial_bias;
-    const u32 length = static_cast<u32>(input_length);
-    while (handled < length) {
-      // Fewer than all code points are handled, so m is one of the input's, at least n.
-      if (m - n > (u32_max - delta) / (handled + 1)) return PUNYCODE_OVERFLOW;
-      delta += (m - n) * (handled + 1);
-      n = m;
-      u32 next = u32_max;
-      for (size_t j = 0; j < input_length; ++j) {
-        const u32 c = input[j];
-        if (c < n) {
-          if (++delta == 0) return PUNYCODE_OVERFLOW;
-        } else if (c > n) {
-          if (c < next) next = c;
-        } else {
-          if (!write_digits(delta, bias, j)) return PUNYCODE_BIG_OUTPUT;
-          bias = adapt(delta, handled + 1, handled == basic_count);
-          ++handled;
-          delta = 0;
-        }
-      }
-      ++delta;
-      ++n;
-      m = next;
-    }
-  } else {
-    u32 order[max_short_input];
-    // Each key's place is the number of smaller keys, counted without branches, which
-    // would follow the data, four keys at a time (keys of all ones after the last count
-    // for none).
-    const size_t padded = (count + 3) & ~size_t{3};
-    found[count] = found[count + 1] = found[count + 2] = u32_max;
-    for (size_t a = 0; a < count; ++a) {
-      const u32 key = found[a];
-      u32 place = 0;
-      for (size_t b = 0; b < padded; b += 4)
-        place +=
-            (found[b] < key) + (found[b + 1] < key) + (found[b + 2] < key) + (found[b + 3] < key);
-      order[place] = key;
-    }
-    // The deltas, in the order they are written.  A pass for code point n would count the
-    // positions below n before each of its occurrences and after the last one: counts of
-    // the set `below` before a position, whose total `below_count` is known.
-    u32 deltas[max_short_input];
-    u32 below_count = basic_count;
-    for (size_t i = 0; i < count;) {
-      const u32 code_point = order[i] >> 6;
-      delta += (code_point - n) * (static_cast<u32>(i) + basic_count + 1);
-      n = code_point;
-      u32 counted = 0;  // positions of `below` before the last occurrence
-      std::uint64_t these = 0;
-      const size_t first = i;
-      for (; i < count && order[i] >> 6 == code_point; ++i) {
-        const size_t position = order[i] & 63;
-        const u32 before = count_positions(below & positions_below(position));
-        deltas[i] = delta + before - counted;
-        delta = 0;
-        counted = before;
-        these |= std::uint64_t{1} << position;
-      }
-      delta = below_count - counted + 1;
-      below |= these;
-      below_count += static_cast<u32>(i - first);
-      ++n;
-    }
-    // Each bias follows from the delta before it alone, so the biases need not wait for
-    // the digits.
-    u32 biases[max_short_input];
-    biases[0] = initial_bias;
-    for (size_t i = 1; i < count; ++i)
-      biases[i] = adapt(deltas[i - 1], basic_count + static_cast<u32>(i), i == 1);
-    for (size_t i = 0; i < count; ++i)
-      if (!write_digits(deltas[i], biases[i], order[i] & 63)) return PUNYCODE_BIG_OUTPUT;
+  u32 order[max_short_input];
+  // Each key's place is the number of smaller keys, counted without branches, which
+  // would follow the data, four keys at a time (keys of all ones after the last count
+  // for none).
+  const size_t padded = (count + 3) & ~size_t{3};
+  found[count] = found[count + 1] = found[count + 2] = u32_max;
+  for (size_t a = 0; a < count; ++a) {
+    const u32 key = found[a];
+    u32 place = 0;
+    for (size_t b = 0; b < padded; b += 4)
+      place +=
+          (found[b] < key) + (found[b + 1] < key) + (found[b + 2] < key) + (found[b + 3] < key);
+    order[place] = key;
   }
+  // The deltas, in the order they are written.  A pass for code point n would count the
+  // positions below n before each of its occurrences and after the last one: counts of
+  // the set `below` before a position, whose total `below_count` is known.
+  u32 deltas[max_short_input];
+  u32 below_count = basic_count;
+  for (size_t i = 0; i < count;) {
+    const u32 code_point = order[i] >> 6;
+    delta += (code_point - n) * (static_cast<u32>(i) + basic_count + 1);
+    n = code_point;
+    u32 counted = 0;  // positions of `below` before the last occurrence
+    std::uint64_t these = 0;
+    const size_t first = i;
+    for (; i < count && order[i] >> 6 == code_point; ++i) {
+      const size_t position = order[i] & 63;
+      const u32 before = count_positions(below & positions_below(position));
+      deltas[i] = delta + before - counted;
+      delta = 0;
+      counted = before;
+      these |= std::uint64_t{1} << position;
+    }
+    delta = below_count - counted + 1;
+    below |= these;
+    below_count += static_cast<u32>(i - first);
+    ++n;
+  }
+  // Each bias follows from the delta before it alone, so the biases need not wait for
+  // the digits.
+  u32 biases[max_short_input];
+  biases[0] = initial_bias;
+  for (size_t i = 1; i < count; ++i)
+    biases[i] = adapt(deltas[i - 1], basic_count + static_cast<u32>(i), i == 1);
+  for (size_t i = 0; i < count; ++i)
+    if (!write_digits(deltas[i], biases[i], order[i] & 63)) return PUNYCODE_BIG_OUTPUT;
 
   *output_length = out;
   return PUNYCODE_SUCCESS;
 }
 
 }  // namespace
-
-punycode_status punycode_encode_by_scanning(size_t input_length, const uint32_t input[],
-                                            const unsigned char case_flags[], size_t *output_length,
-                                            char output[]) {
-  return encode<EncodingLoop::scanning>(input_length, input, case_flags, output_length, output);
-}
 
 }  // namespace xnprep
 
@@ -256,12 +211,12 @@ extern "C" {
 punycode_status punycode_encode(size_t input_length, const uint32_t input[],
                                 const unsigned char case_flags[], size_t *output_length,
                                 char output[]) {
-  if (input_length >= punycode_bulk_threshold)
-    return punycode_encode_by(PunycodeMethod::bulk, input_length, input, case_flags, output_length,
-                              output);
-  if (input_length > max_short_input)
-    return punycode_encode_by_scanning(input_length, input, case_flags, output_length, output);
-  return encode<EncodingLoop::in_order>(input_length, input, case_flags, output_length, output);
+  if (input_length > max_short_input) {
+    const auto method = input_length >= punycode_bulk_threshold ? PunycodeMethod::bulk
+                                                                : PunycodeMethod::step_by_step;
+    return punycode_encode_by(method, input_length, input, case_flags, output_length, output);
+  }
+  return encode_short(input_length, input, case_flags, output_length, output);
 }
 
 punycode_status punycode_decode(size_t input_length, const char input[], size_t *output_length,

@@ -16,7 +16,7 @@
 #include <xnprep/punycode.h>
 #include <xnprep/stringprep.h>
 
-#include "punycode_encoder.hpp"
+#include "punycode_methods.hpp"
 #include "random_text.hpp"
 
 namespace {
@@ -101,8 +101,8 @@ int reference_to_ascii(const Ucs4 &input, std::string &out, int flags) {
       return IDNA_CONTAINS_ACE_PREFIX;
     char encoded[59];
     std::size_t length = sizeof encoded;
-    if (xnprep::punycode_encode_by_scanning(label.size(), label.data(), nullptr, &length,
-                                            encoded) != PUNYCODE_SUCCESS)
+    if (xnprep::punycode_encode_by(xnprep::PunycodeMethod::step_by_step, label.size(), label.data(),
+                                   nullptr, &length, encoded) != PUNYCODE_SUCCESS)
       return IDNA_PUNYCODE_ERROR;
     out = "xn--" + std::string(encoded, length);
   }

@@ -1,5 +1,5 @@
-// The encoder's path for short inputs against the general loop, on random inputs of up
-// to 64 code points with and without case flags, in outputs of every size.
+// The encoder's path for short inputs against the step-by-step loop, on random inputs of
+// up to 64 code points with and without case flags, in outputs of every size.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include <xnprep/punycode.h>
 
-#include "punycode_encoder.hpp"
+#include "punycode_methods.hpp"
 #include "small_division.hpp"
 
 namespace {
@@ -38,7 +38,14 @@ Encoded encode(Encode encode_function, const std::vector<std::uint32_t> &input,
   return {status, output.substr(0, length)};
 }
 
-TEST(PunycodeEncoder, ShortInputsAsTheGeneralLoop) {
+punycode_status encode_step_by_step(std::size_t input_length, const std::uint32_t input[],
+                                    const unsigned char case_flags[], std::size_t *output_length,
+                                    char output[]) {
+  return xnprep::punycode_encode_by(xnprep::PunycodeMethod::step_by_step, input_length, input,
+                                    case_flags, output_length, output);
+}
+
+TEST(PunycodeEncoder, ShortInputsAsTheStepByStepLoop) {
   std::mt19937 random(3492);
   const auto below = [&](std::uint32_t n) {
     return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
@@ -74,7 +81,7 @@ TEST(PunycodeEncoder, ShortInputsAsTheGeneralLoop) {
     for (const std::vector<unsigned char> *case_flags :
          {static_cast<std::vector<unsigned char> *>(nullptr), &flags}) {
       ASSERT_EQ(encode(punycode_encode, input, case_flags, capacity),
-                encode(xnprep::punycode_encode_by_scanning, input, case_flags, capacity))
+                encode(encode_step_by_step, input, case_flags, capacity))
           << "case " << i << " length " << input.size() << " capacity " << capacity;
     }
   }
