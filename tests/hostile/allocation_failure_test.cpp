@@ -47,6 +47,22 @@ bool one_of(int code, std::initializer_list<int> codes) {
   return false;
 }
 
+// What a call returned with the n-th allocation failing, and the errno it left (errno is
+// cleared first, so a call that sets nothing leaves 0).
+template <typename Result>
+struct Outcome {
+  Result result;
+  int error;
+};
+
+template <typename Call>
+auto call_failing(long n, Call call) {
+  Armed armed(n);
+  errno = 0;
+  auto result = call();
+  return Outcome<decltype(result)>{result, errno};
+}
+
 // Bücher, a Greek word, an emoji, U+FB01 and U+FDFA: non-ASCII of every UTF-8 length, with
 // compatibility decompositions that lengthen the string.
 const std::string text =
@@ -66,14 +82,8 @@ CodePoints ucs4_of(const std::string &utf8) {
 TEST(AllocationFailure, Utf8ToUcs4) {
   sweep([](long n) {
     std::size_t count = 777;
-    std::uint32_t *result;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      result = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
-      error = errno;
-    }
+    const auto [result, error] =
+        call_failing(n, [&] { return stringprep_utf8_to_ucs4(text.c_str(), -1, &count); });
     if (!failed()) {
       ASSERT_NE(result, nullptr);
       std::free(result);
@@ -89,15 +99,10 @@ TEST(AllocationFailure, Ucs4ToUtf8) {
   const CodePoints input = ucs4_of(text);
   sweep([&](long n) {
     std::size_t read = 777, written = 777;
-    char *result;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      result = stringprep_ucs4_to_utf8(input.data(), static_cast<ssize_t>(input.size()), &read,
-                                       &written);
-      error = errno;
-    }
+    const auto [result, error] = call_failing(n, [&] {
+      return stringprep_ucs4_to_utf8(input.data(), static_cast<ssize_t>(input.size()), &read,
+                                     &written);
+    });
     if (!failed()) {
       ASSERT_STREQ(result, text.c_str());
       std::free(result);
@@ -113,28 +118,17 @@ TEST(AllocationFailure, Ucs4ToUtf8) {
 TEST(AllocationFailure, Nfkc) {
   const CodePoints input = ucs4_of(text);
   sweep([&](long n) {
-    char *utf8;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      utf8 = stringprep_utf8_nfkc_normalize(text.c_str(), -1);
-      error = errno;
-    }
+    const auto [utf8, error] =
+        call_failing(n, [&] { return stringprep_utf8_nfkc_normalize(text.c_str(), -1); });
     if (failed()) {
       EXPECT_TRUE(utf8 == nullptr && error == ENOMEM);
     }
     std::free(utf8);
   });
   sweep([&](long n) {
-    std::uint32_t *ucs4;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      ucs4 = stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
-      error = errno;
-    }
+    const auto [ucs4, error] = call_failing(n, [&] {
+      return stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
+    });
     if (failed()) {
       EXPECT_TRUE(ucs4 == nullptr && error == ENOMEM);
     }
@@ -162,14 +156,9 @@ TEST(AllocationFailure, StringprepInPlace) {
     CodePoints buffer = input;
     buffer.resize(20 * input.size());
     std::size_t length = input.size();
-    stringprep_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = stringprep_4i(buffer.data(), &length, buffer.size(), 0, stringprep_nameprep);
-      error = errno;
-    }
+    const auto [rc, error] = call_failing(n, [&] {
+      return stringprep_4i(buffer.data(), &length, buffer.size(), 0, stringprep_nameprep);
+    });
     if (!failed()) {
       ASSERT_EQ(rc, STRINGPREP_OK);
       return;
@@ -181,11 +170,9 @@ TEST(AllocationFailure, StringprepInPlace) {
   sweep([&](long n) {
     CodePoints buffer = input;
     buffer.resize(20 * input.size());
-    stringprep_rc rc;
-    {
-      Armed armed(n);
-      rc = stringprep_4zi(buffer.data(), buffer.size(), 0, stringprep_saslprep);
-    }
+    const auto rc = call_failing(n, [&] {
+                      return stringprep_4zi(buffer.data(), buffer.size(), 0, stringprep_saslprep);
+                    }).result;
     if (failed()) {
       EXPECT_EQ(rc, STRINGPREP_NFKC_FAILED);
     }
@@ -197,14 +184,8 @@ TEST(AllocationFailure, StringprepUtf8) {
     std::vector<char> buffer(200, '#');
     std::memcpy(buffer.data(), preparable.c_str(), preparable.size() + 1);
     const std::vector<char> before = buffer;
-    stringprep_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = stringprep(buffer.data(), buffer.size(), 0, stringprep_nameprep);
-      error = errno;
-    }
+    const auto [rc, error] = call_failing(
+        n, [&] { return stringprep(buffer.data(), buffer.size(), 0, stringprep_nameprep); });
     if (!failed()) {
       ASSERT_EQ(rc, STRINGPREP_OK);
       return;
@@ -221,14 +202,8 @@ TEST(AllocationFailure, StringprepProfile) {
     sweep([&](long n) {
       char marker;
       char *out = &marker;
-      stringprep_rc rc;
-      int error;
-      {
-        Armed armed(n);
-        errno = 0;
-        rc = stringprep_profile(preparable.c_str(), &out, name, 0);
-        error = errno;
-      }
+      const auto [rc, error] =
+          call_failing(n, [&] { return stringprep_profile(preparable.c_str(), &out, name, 0); });
       if (!failed()) {
         ASSERT_EQ(rc, STRINGPREP_OK);
         std::free(out);
@@ -285,14 +260,8 @@ TEST(AllocationFailure, ToAsciiOfALabel) {
       "cher\xEF\xAC\x81");
   sweep([&](long n) {
     char out[64];
-    idna_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = idna_to_ascii_4i(label.data(), label.size(), out, 0);
-      error = errno;
-    }
+    const auto [rc, error] =
+        call_failing(n, [&] { return idna_to_ascii_4i(label.data(), label.size(), out, 0); });
     if (!failed()) {
       ASSERT_EQ(rc, IDNA_SUCCESS);
       return;
@@ -311,14 +280,8 @@ TEST(AllocationFailure, ToUnicodeOfALabel) {
   sweep([&](long n) {
     CodePoints out(100, 0xDEADBEEF);
     std::size_t length = out.size();
-    idna_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = idna_to_unicode_44i(label.data(), label.size(), out.data(), &length, 0);
-      error = errno;
-    }
+    const auto [rc, error] = call_failing(
+        n, [&] { return idna_to_unicode_44i(label.data(), label.size(), out.data(), &length, 0); });
     if (!failed()) {
       ASSERT_EQ(rc, IDNA_SUCCESS);
       ASSERT_EQ(length, 17u);
@@ -348,14 +311,7 @@ void sweep_to_ascii(Convert convert) {
   sweep([&](long n) {
     char marker;
     char *out = &marker;
-    idna_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = convert(&out);
-      error = errno;
-    }
+    const auto [rc, error] = call_failing(n, [&] { return convert(&out); });
     if (!failed()) {
       ASSERT_EQ(rc, IDNA_SUCCESS);
       EXPECT_STREQ(out, "xn--bcher-kva.xn--egbpdaj6bu4bxfgehfvwxn.example.");
@@ -387,14 +343,7 @@ void sweep_to_unicode(Convert convert) {
   sweep([&](long n) {
     Result marker{};
     Result *out = &marker;
-    idna_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = convert(&out);
-      error = errno;
-    }
+    const auto [rc, error] = call_failing(n, [&] { return convert(&out); });
     if (rc == IDNA_SUCCESS) {
       ASSERT_NE(out, nullptr);
       std::free(out);
@@ -429,46 +378,24 @@ TEST(AllocationFailure, TldExtraction) {
   terminated.push_back(0);
   // The only allocation is the result's (tld_get_z reads the bytes as they stand, with no
   // array of its own), and a failure leaves null.
-  const auto check = [](tld_rc rc, char *out) {
-    if (!failed()) {
-      ASSERT_EQ(rc, TLD_SUCCESS);
-      EXPECT_STREQ(out, "fr");
-      std::free(out);
-      return;
-    }
-    EXPECT_EQ(rc, TLD_MALLOC_ERROR);
-    EXPECT_EQ(out, nullptr);
+  const auto sweep_get = [](auto get) {
+    sweep([&](long n) {
+      char marker;
+      char *out = &marker;
+      const auto rc = call_failing(n, [&] { return get(&out); }).result;
+      if (!failed()) {
+        ASSERT_EQ(rc, TLD_SUCCESS);
+        EXPECT_STREQ(out, "fr");
+        std::free(out);
+        return;
+      }
+      EXPECT_EQ(rc, TLD_MALLOC_ERROR);
+      EXPECT_EQ(out, nullptr);
+    });
   };
-  sweep([&](long n) {
-    char marker;
-    char *out = &marker;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_get_4(name.data(), name.size(), &out);
-    }
-    check(rc, out);
-  });
-  sweep([&](long n) {
-    char marker;
-    char *out = &marker;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_get_4z(terminated.data(), &out);
-    }
-    check(rc, out);
-  });
-  sweep([&](long n) {
-    char marker;
-    char *out = &marker;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_get_z("example.FR", &out);
-    }
-    check(rc, out);
-  });
+  sweep_get([&](char **out) { return tld_get_4(name.data(), name.size(), out); });
+  sweep_get([&](char **out) { return tld_get_4z(terminated.data(), out); });
+  sweep_get([](char **out) { return tld_get_z("example.FR", out); });
 }
 
 TEST(AllocationFailure, TldCheck) {
@@ -486,41 +413,26 @@ TEST(AllocationFailure, TldCheck) {
     EXPECT_TRUE(one_of(rc, {TLD_MALLOC_ERROR, TLD_ICONV_ERROR})) << rc;
     EXPECT_EQ(errpos, began ? 0u : 99u);
   };
-  sweep([&](long n) {
-    std::size_t errpos = 99;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_check_4(name.data(), name.size(), &errpos, nullptr);
-    }
-    check(rc, errpos, true);
+  // Sweeps a call whose check of the whole name begins after its first `before` allocations
+  // (those of its input conversion).
+  const auto sweep_check = [&](long before, auto call) {
+    sweep([&](long n) {
+      std::size_t errpos = 99;
+      const auto rc = call_failing(n, [&] { return call(&errpos); }).result;
+      check(rc, errpos, n > before);
+    });
+  };
+  sweep_check(0, [&](std::size_t *errpos) {
+    return tld_check_4(name.data(), name.size(), errpos, nullptr);
   });
-  sweep([&](long n) {
-    std::size_t errpos = 99;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_check_4z(terminated.data(), &errpos, nullptr);
-    }
-    check(rc, errpos, true);
-  });
-  sweep([&](long n) {
-    std::size_t errpos = 99;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_check_8z(utf8.c_str(), &errpos, nullptr);
-    }
-    check(rc, errpos, n > 1);
-  });
+  sweep_check(
+      0, [&](std::size_t *errpos) { return tld_check_4z(terminated.data(), errpos, nullptr); });
+  sweep_check(1, [&](std::size_t *errpos) { return tld_check_8z(utf8.c_str(), errpos, nullptr); });
   setenv("CHARSET", "UTF-8", 1);
   sweep([&](long n) {
     std::size_t errpos = 99;
-    tld_rc rc;
-    {
-      Armed armed(n);
-      rc = tld_check_lz(utf8.c_str(), &errpos, nullptr);
-    }
+    const auto rc =
+        call_failing(n, [&] { return tld_check_lz(utf8.c_str(), &errpos, nullptr); }).result;
     if (failed() && n == 1) {
       EXPECT_EQ(rc, TLD_ICONV_ERROR);
     }
@@ -531,14 +443,8 @@ TEST(AllocationFailure, TldCheck) {
 
 TEST(AllocationFailure, Pr29) {
   sweep([](long n) {
-    pr29_rc rc;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      rc = pr29_8z("\xE1\x84\x80\xCC\x80\xE1\x85\xA1");
-      error = errno;
-    }
+    const auto [rc, error] =
+        call_failing(n, [&] { return pr29_8z("\xE1\x84\x80\xCC\x80\xE1\x85\xA1"); });
     if (!failed()) {
       ASSERT_EQ(rc, PR29_PROBLEM);
       return;
@@ -555,14 +461,7 @@ TEST(AllocationFailure, Pr29) {
 template <typename Convert>
 void sweep_conversion(Convert convert, const std::string &expected) {
   sweep([&](long n) {
-    char *result;
-    int error;
-    {
-      Armed armed(n);
-      errno = 0;
-      result = convert();
-      error = errno;
-    }
+    const auto [result, error] = call_failing(n, convert);
     if (result != nullptr) {
       EXPECT_EQ(std::string(result, expected.size()), expected);
       std::free(result);
