@@ -48,12 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // The empty string and equal names are copied without any check.
   if (text.empty() || std::strcmp(to, from) == 0) FUZZ_CHECK(done && converted == text);
 
-  // Well-formed UTF-8 survives a trip through encodings that can represent all of Unicode
-  // without zero bytes.
+  // Well-formed UTF-8 survives a trip through encodings without zero bytes: UTF-7, which
+  // represents all of Unicode, and GB18030, whose iconv table refuses the two dozen
+  // private-use code points (between U+E78D and U+E864) that later editions of the standard gave to
+  // ordinary characters, so that only what it takes must come back.
   if (is_utf8(text)) {
     for (const char *middle : {"UTF-7", "GB18030"}) {
       std::string there, back;
-      FUZZ_CHECK(convert(text, middle, "UTF-8", &there));
+      const bool taken = convert(text, middle, "UTF-8", &there);
+      FUZZ_CHECK(taken || std::strcmp(middle, "GB18030") == 0);
+      if (!taken) continue;
       FUZZ_CHECK(convert(there, "UTF-8", middle, &back));
       FUZZ_CHECK(back == text);
     }
