@@ -5,17 +5,24 @@
 # to run.  Prints, per target, the CPU seconds its processes used (measured, not the
 # budget: other work on the machine or a process that stops early makes it smaller), the
 # executions and the findings, then the totals;
-# findings are kept under <build>/findings/ and make the exit status non-zero.
-#   fuzz/run_long.sh <CPU-hours> [workers (default: nproc)] [build directory]
+# findings are kept under <build>/findings/ and make the exit status non-zero.  Names of
+# targets after the build directory limit the run to them (to go on after a fix).
+#   fuzz/run_long.sh <CPU-hours> [workers (default: nproc)] [build directory] [target...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-hours="${1:?usage: run_long.sh <CPU-hours> [workers] [build directory]}"
+hours="${1:?usage: run_long.sh <CPU-hours> [workers] [build directory] [target...]}"
 workers="${2:-$(nproc)}"
 build="${3:-$root/build-fuzz}"
+shift $(($# < 3 ? $# : 3))
 
 "$root/fuzz/build_fuzzers.sh" "$build"
-targets=()
-for dir in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for dir in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+fi
+for name in "${targets[@]}"; do
+  [[ -d "$root/fuzz/corpus/$name" ]] || { echo "no fuzz target $name" >&2; exit 2; }
+done
 total_seconds="$(awk -v h="$hours" 'BEGIN {printf "%d", h * 3600}')"
 per_target=$((total_seconds / ${#targets[@]}))
 per_process=$((per_target / workers))
