@@ -1,7 +1,8 @@
 // Whole domain names in every encoding: the UTF-8 and locale variants agree with the
-// UCS-4 functions they wrap, ToASCII of a name is its own ToASCII, ToUnicode keeps every
-// label and turns each separator into one full stop, and failures leave the result
+// UCS-4 functions they wrap, ToASCII of a name is its own ToASCII, ToUnicode of a name is
+// ToUnicode of each of its labels joined by full stops, and failures leave the result
 // pointer as the interface promises.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,28 @@ void check_to_ascii(const std::string &utf8, int flags) {
   FUZZ_CHECK(again.rc == IDNA_SUCCESS && again.text == ascii);
 }
 
+// ToUnicode of every label, each given the room its own code points take, joined by
+// full stops.  Counting full stops instead would not do: an ACE label that Nameprep maps
+// to text with a full stop (U+33C7 SQUARE CO becomes "co.") decodes to a label holding one.
+CodePoints labelwise_to_unicode(const CodePoints &name, int flags) {
+  CodePoints joined;
+  auto start = name.begin();
+  while (true) {
+    const auto end = std::find_if(start, name.end(), is_separator);
+    const std::size_t label_length = static_cast<std::size_t>(end - start);
+    CodePoints label(start, end);
+    label.push_back(0);  // never a null pointer, even for an empty label
+    CodePoints converted(label_length + 1);
+    std::size_t length = label_length;
+    idna_to_unicode_44i(label.data(), label_length, converted.data(), &length, flags);
+    joined.insert(joined.end(), converted.begin(),
+                  converted.begin() + static_cast<std::ptrdiff_t>(length));
+    if (end == name.end()) return joined;
+    joined.push_back('.');
+    start = end + 1;
+  }
+}
+
 void check_to_unicode(const std::string &utf8, int flags) {
   std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, nullptr);
   std::uint32_t *out4 = untouched<std::uint32_t>();
@@ -96,10 +119,7 @@ void check_to_unicode(const std::string &utf8, int flags) {
   const CodePoints unicode = fuzz::take_ucs4(out4);
   const std::string unicode8 = fuzz::take_string(out8);
 
-  std::size_t separators = 0, full_stops = 0;
-  for (const std::uint32_t c : name) separators += is_separator(c);
-  for (const std::uint32_t c : unicode) full_stops += c == 0x2E;
-  FUZZ_CHECK(separators == full_stops);
+  FUZZ_CHECK(unicode == labelwise_to_unicode(name, flags));
 
   std::uint32_t *back = stringprep_utf8_to_ucs4(unicode8.c_str(), -1, nullptr);
   FUZZ_CHECK(back != nullptr && fuzz::take_ucs4(back) == unicode);
@@ -165,6 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   terminated.push_back(0);
   std::uint32_t *unicode = untouched<std::uint32_t>();
   FUZZ_CHECK(idna_to_unicode_4z4z(terminated.data(), &unicode, flags) == IDNA_SUCCESS);
-  std::free(unicode);
+  FUZZ_CHECK(fuzz::take_ucs4(unicode) == labelwise_to_unicode(name, flags));
   return 0;
 }

@@ -1,6 +1,7 @@
-// Two instabilities of the IDNA2003 algorithms themselves, found by fuzzing and kept as
-// they are: the library computes exactly what Unicode 3.2 normalization and RFC 3490
-// prescribe.  The fuzz targets leave these classes out of their idempotence properties.
+// Surprises of the IDNA2003 algorithms, found by fuzzing and kept as they are: the
+// library computes what Unicode 3.2 normalization and RFC 3490 prescribe, and ToUnicode
+// of a name gives each label the room of its own code points.  The fuzz targets leave
+// these classes out of their properties or expect them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,6 +48,41 @@ TEST(Instability, ToAsciiOfALabelThatMapsToAFullStop) {
   char *twice = nullptr;
   EXPECT_EQ(idna_to_ascii_8z(once, &twice, 0), IDNA_INVALID_LENGTH);
   std::free(once);
+}
+
+// The same mapping inside an ACE label: Nameprep turns "xn--H" U+33C7 "--ff0b" into
+// "xn--hco.--ff0b", whose Punycode part decodes to U+1D54 "hco.-" and encodes back to the
+// same label, so ToUnicode succeeds with a label that holds a full stop, and ToUnicode of
+// the name has more full stops than the name had separators.
+TEST(Instability, ToUnicodeOfAnAceLabelThatMapsToAFullStop) {
+  char *out = nullptr;
+  ASSERT_EQ(idna_to_unicode_8z8z("a.xn--H\xE3\x8F\x87--ff0b.b", &out, IDNA_ALLOW_UNASSIGNED),
+            IDNA_SUCCESS);
+  EXPECT_STREQ(out, "a.\xE1\xB5\x94hco.-.b");
+  std::free(out);
+}
+
+// ToUnicode of a name gives each label only the room of its own code points.  U+3392
+// SQUARE MHZ maps to three letters, so this ACE label decodes to more code points than
+// it has, and the name keeps the label as it stands; the label alone, given room,
+// decodes.
+TEST(Instability, ToUnicodeOfANameKeepsALabelThatDecodesLonger) {
+  const char *name = "xn--\xE3\x8E\x92\xE3\x8E\x92\xE3\x8E\x92\xE3\x8E\x92\xE3\x8E\x92-ewb";
+  char *out = nullptr;
+  ASSERT_EQ(idna_to_unicode_8z8z(name, &out, 0), IDNA_SUCCESS);
+  EXPECT_STREQ(out, name);
+  std::free(out);
+
+  std::uint32_t *label = stringprep_utf8_to_ucs4(name, -1, nullptr);
+  std::uint32_t decoded[64];
+  std::size_t length = 64;
+  const std::size_t label_length = 13;  // "xn--", five U+3392, "-ewb"
+  ASSERT_EQ(idna_to_unicode_44i(label, label_length, decoded, &length, 0), IDNA_SUCCESS);
+  std::free(label);
+  CodePoints expected;
+  for (int i = 0; i < 5; ++i) expected.insert(expected.end(), {'m', 'h', 'z'});
+  expected.push_back(0xFC);
+  EXPECT_EQ(CodePoints(decoded, decoded + length), expected);
 }
 
 }  // namespace
