@@ -41,8 +41,13 @@ void check_idempotent(const CodePoints &input, const CodePoints &once) {
   // composing character in the input or the output.  The composing character may also
   // arrive inside a decomposition (U+1100 U+0300 U+3161 U+0321: U+3161 decomposes to the
   // vowel U+1173, which composes with U+1100 across U+0300, leaving U+0300 U+0321 out of
-  // order), which the check sees only in the decomposed input.
-  FUZZ_CHECK(pr29_problem(input) || pr29_problem(once) || pr29_problem(decomposed(input)));
+  // order), which the check sees only in the decomposed input.  The starter may also
+  // arrive by composition (U+1112 U+1175 U+05AE U+11C2 U+0316: the jamo compose to the
+  // syllable U+D788, which then takes U+11C2 across U+05AE), which no text the check is
+  // given shows; then normalization that lets no mark stand between composing starters
+  // gives a different result.
+  FUZZ_CHECK(pr29_problem(input) || pr29_problem(once) || pr29_problem(decomposed(input)) ||
+             once != reference::normalize(input, true, true, false));
 }
 
 void check_utf8(const std::string &bytes, bool counted) {

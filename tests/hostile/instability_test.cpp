@@ -39,6 +39,19 @@ TEST(Instability, NfkcOfACompositionAcrossMarksFromADecomposition) {
   EXPECT_EQ(pr29_4(decomposed.data(), decomposed.size()), PR29_PROBLEM);
 }
 
+// A starter that arrives by composition: U+1112 U+1175 compose to the syllable U+D788,
+// which takes the trailing consonant U+11C2 across U+05AE, leaving U+05AE and U+0316 out
+// of canonical order.  The PR#29 check sees no syllable and trailing consonant in the
+// input, and none in the result.
+TEST(Instability, NfkcOfACompositionAcrossMarksWithAComposedStarter) {
+  const CodePoints input = {0x1112, 0x1175, 0x05AE, 0x11C2, 0x0316};
+  const CodePoints once = nfkc(input);
+  EXPECT_EQ(once, (CodePoints{0xD7A3, 0x05AE, 0x0316}));
+  EXPECT_EQ(nfkc(once), (CodePoints{0xD7A3, 0x0316, 0x05AE}));
+  EXPECT_EQ(pr29_4(input.data(), input.size()), PR29_SUCCESS);
+  EXPECT_EQ(pr29_4(once.data(), once.size()), PR29_SUCCESS);
+}
+
 // Nameprep maps U+33C7 SQUARE CO to "co.", whose full stop then separates labels: the
 // ASCII form of the name has an empty label and is not its own ASCII form.
 TEST(Instability, ToAsciiOfALabelThatMapsToAFullStop) {

@@ -74,9 +74,12 @@ inline void decompose(std::uint32_t c, bool compatibility, std::vector<std::uint
 
 // The canonical (or, with compatibility, the compatibility) decomposition, composed again
 // when composition is asked for, of code points that are neither zero nor 0x80000000 and
-// above.
+// above.  Unicode 3.2 lets a character of class 0 compose with the last starter across
+// combining marks; without starters_across_marks any mark between them blocks it, as in
+// later versions of Unicode, whose result is stable under a second normalization.
 inline std::vector<std::uint32_t> normalize(const std::vector<std::uint32_t> &input,
-                                            bool compatibility, bool composition) {
+                                            bool compatibility, bool composition,
+                                            bool starters_across_marks = true) {
   using namespace nfkc_detail;
   std::vector<std::uint32_t> out;
   std::size_t last_start = 0;
@@ -96,7 +99,8 @@ inline std::vector<std::uint32_t> normalize(const std::vector<std::uint32_t> &in
   while (i < out.size()) {
     const int cc = lookup_combining_class(out[i]);
     std::uint32_t composite;
-    if (i > 0 && (last_class == 0 || last_class != cc) &&
+    const bool blocked = cc == 0 && last_class != 0 && !starters_across_marks;
+    if (i > 0 && !blocked && (last_class == 0 || last_class != cc) &&
         (composite = xnprep::compose_pair(out[start], out[i])) != 0) {
       out[start] = composite;
       out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
