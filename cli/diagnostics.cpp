@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "utf8.hpp"
+#include "unicode/utf8.hpp"
 
 namespace xnprep::cli {
 

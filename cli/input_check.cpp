@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "utf8.hpp"
+#include "unicode/utf8.hpp"
 
 namespace xnprep::cli {
 

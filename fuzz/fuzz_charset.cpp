@@ -9,7 +9,7 @@
 #include <xnprep/stringprep.h>
 
 #include "fuzz_support.hpp"
-#include "utf8.hpp"
+#include "unicode/utf8.hpp"
 
 namespace {
 

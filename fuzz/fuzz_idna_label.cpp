@@ -10,7 +10,7 @@
 #include <xnprep/stringprep.h>
 
 #include "fuzz_support.hpp"
-#include "support.hpp"
+#include "support/support.hpp"
 
 namespace {
 

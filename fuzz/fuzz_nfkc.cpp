@@ -8,7 +8,7 @@
 
 #include "fuzz_support.hpp"
 #include "nfkc_reference.hpp"
-#include "utf8.hpp"
+#include "unicode/utf8.hpp"
 
 namespace {
 

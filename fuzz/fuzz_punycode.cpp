@@ -7,7 +7,7 @@
 #include <xnprep/punycode.h>
 
 #include "fuzz_support.hpp"
-#include "punycode_methods.hpp"
+#include "punycode/punycode_methods.hpp"
 #include "punycode_reference.hpp"
 
 namespace {

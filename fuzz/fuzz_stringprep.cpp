@@ -13,7 +13,7 @@
 #include "fuzz_support.hpp"
 #include "public_tables.hpp"
 #include "stringprep_reference.hpp"
-#include "utf8.hpp"
+#include "unicode/utf8.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes lib/data/code_point_properties.cpp: for every code point U+0000..U+10FFFF, in
+"""Writes lib/unicode/tables/code_point_properties.cpp: for every code point U+0000..U+10FFFF, in
 one two-stage lookup, what the library's own Stringprep tables and its NFKC say about it.
 
 usage: gen_code_point_properties.py RFC3454 PROFILE_TABLES_CPP UNICODE_DATA
@@ -7,7 +7,7 @@ usage: gen_code_point_properties.py RFC3454 PROFILE_TABLES_CPP UNICODE_DATA
 
 A record holds:
 - one bit per library table (the seventeen tables of RFC 3454 and the three tables of
-  lib/data/profile_tables.cpp) that holds the code point, in the order of LIBRARY_TABLES;
+  lib/stringprep/tables/profile_tables.inc) that holds the code point, in the order of LIBRARY_TABLES;
 - for each mapping table holding it, the index of the row that does;
 - its canonical combining class, and two NFKC bits:
   nfkc_quiet: it has no decomposition and is not the second character of any composition
@@ -191,7 +191,7 @@ def render(records, shift, index, blocks, source_names):
         "//",
         "// Per code point: the library tables that hold it, its rows in the mapping tables,",
         "// its combining class and its NFKC stability; see code_point_properties.hpp.",
-        '#include "code_point_properties.hpp"',
+        '#include "unicode/code_point_properties.hpp"',
         "",
         "#include <iterator>",
         "",
@@ -253,7 +253,7 @@ def main():
         if best is None or size < best[0]:
             best = (size, shift, index, blocks)
     _, shift, index, blocks = best
-    sources = "data/rfc3454.txt,\n// lib/data/profile_tables.cpp and data/unicode-3.2.0"
+    sources = "data/rfc3454.txt,\n// lib/stringprep/tables/profile_tables.inc and data/unicode-3.2.0"
     with open(output, "w", encoding="ascii", newline="\n") as f:
         f.write(render(records, shift, index, blocks, sources))
 

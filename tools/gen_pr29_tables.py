@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes lib/data/pr29_tables.hpp: the composition pairs and the combining marks behind
+"""Writes lib/pr29/tables/pr29_tables.hpp: the composition pairs and the combining marks behind
 Unicode Public Review Issue #29, from the Unicode 3.2.0 character database.
 
 A pair is a canonical composition of two characters that both have combining class 0:

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes lib/data/rfc3454_tables.cpp: the seventeen tables of RFC 3454 (appendices A to D),
+"""Writes lib/stringprep/tables/rfc3454_tables.inc: the seventeen tables of RFC 3454 (appendices A to D),
 one row per listed entry, in the RFC's order.
 
 Every table of the RFC stands between a "----- Start Table X -----" and a
@@ -7,7 +7,7 @@ Every table of the RFC stands between a "----- Start Table X -----" and a
 followed by "; mapping; comment" (tables B.x) or "; comment" (the others).  Adjacent
 entries are never merged: the C++ table mirrors the RFC listing row for row.
 
-usage: gen_rfc3454_tables.py [--rfc data/rfc3454.txt] [--output lib/data/rfc3454_tables.cpp]
+usage: gen_rfc3454_tables.py [--rfc data/rfc3454.txt] [--output lib/stringprep/tables/rfc3454_tables.inc]
 """
 import argparse
 import os
@@ -114,7 +114,7 @@ def render(listings):
         "",
         "#include <xnprep/stringprep.h>",
         "",
-        '#include "stringprep_tables.hpp"',
+        '#include "stringprep/stringprep_tables.hpp"',
         "",
         'extern "C" {',
     ]
@@ -139,7 +139,7 @@ def render(listings):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rfc", default=os.path.join(ROOT, "data", "rfc3454.txt"))
-    parser.add_argument("--output", default=os.path.join(ROOT, "lib", "data", "rfc3454_tables.cpp"))
+    parser.add_argument("--output", default=os.path.join(ROOT, "lib", "stringprep", "tables", "rfc3454_tables.inc"))
     args = parser.parse_args()
     with open(args.rfc, encoding="ascii") as f:
         listings = parse_listings(f.read())

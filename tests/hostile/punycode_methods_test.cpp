@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "punycode_methods.hpp"
+#include "punycode/punycode_methods.hpp"
 #include "punycode_reference.hpp"
 
 namespace {

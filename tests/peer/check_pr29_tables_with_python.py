@@ -6,7 +6,7 @@ reads:
   - the pairs (starter, final) of all rows must be exactly the pairs of combining class 0
     characters that NFC composes into one character, Hangul included.
 
-Usage: check_pr29_tables_with_python.py lib/data/pr29_tables.hpp
+Usage: check_pr29_tables_with_python.py lib/pr29/tables/pr29_tables.hpp
 """
 import re
 import sys

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "nfkc.hpp"
-#include "normalization_data.hpp"
+#include "unicode/nfkc.hpp"
+#include "unicode/normalization_data.hpp"
 
 namespace reference {
 

@@ -8,7 +8,7 @@
 
 #include <xnprep/pr29.h>
 
-#include "data/pr29_tables.hpp"
+#include "pr29/tables/pr29_tables.hpp"
 
 namespace reference {
 

@@ -8,10 +8,10 @@
 
 #include <xnprep/stringprep.h>
 
-#include "code_point_properties.hpp"
-#include "nfkc.hpp"
-#include "normalization_data.hpp"
-#include "stringprep_tables.hpp"
+#include "stringprep/library_tables.hpp"
+#include "unicode/nfkc.hpp"
+#include "unicode/normalization_data.hpp"
+#include "stringprep/stringprep_tables.hpp"
 
 namespace {
 

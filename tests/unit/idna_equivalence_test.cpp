@@ -16,7 +16,7 @@
 #include <xnprep/punycode.h>
 #include <xnprep/stringprep.h>
 
-#include "punycode_methods.hpp"
+#include "punycode/punycode_methods.hpp"
 #include "random_text.hpp"
 
 namespace {

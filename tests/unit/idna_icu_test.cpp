@@ -23,7 +23,7 @@
 #include <xnprep/stringprep.h>
 
 #include "idna_corpus.hpp"
-#include "stringprep_tables.hpp"
+#include "stringprep/stringprep_tables.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <xnprep/stringprep.h>
 
-#include "nfkc.hpp"
+#include "unicode/nfkc.hpp"
 #include "nfkc_reference.hpp"
 #include "random_text.hpp"
 

@@ -7,8 +7,8 @@
 
 #include <xnprep/stringprep.h>
 
-#include "nfkc.hpp"
-#include "normalization_data.hpp"
+#include "unicode/nfkc.hpp"
+#include "unicode/normalization_data.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <xnprep/punycode.h>
 
-#include "punycode_methods.hpp"
-#include "small_division.hpp"
+#include "punycode/punycode_methods.hpp"
+#include "punycode/small_division.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include <xnprep/stringprep.h>
 
-#include "stringprep_tables.hpp"
+#include "stringprep/stringprep_tables.hpp"
 
 namespace {
 

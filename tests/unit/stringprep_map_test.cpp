@@ -10,8 +10,8 @@
 
 #include <xnprep/stringprep.h>
 
-#include "stringprep_map.hpp"
-#include "stringprep_tables.hpp"
+#include "stringprep/stringprep_map.hpp"
+#include "stringprep/stringprep_tables.hpp"
 
 namespace {
 

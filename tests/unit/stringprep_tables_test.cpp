@@ -12,7 +12,7 @@
 #include <xnprep/stringprep.h>
 
 #include "public_tables.hpp"
-#include "stringprep_tables.hpp"
+#include "stringprep/stringprep_tables.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <xnprep/release.h>
 #include <xnprep/stringprep.h>
 
-#include "support.hpp"
+#include "support/support.hpp"
 
 namespace {
 

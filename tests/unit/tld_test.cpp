@@ -9,7 +9,7 @@
 #include <xnprep/stringprep.h>
 #include <xnprep/tld.h>
 
-#include "tld_tables.hpp"
+#include "tld/tld_tables.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <xnprep/stringprep.h>
 
-#include "utf8.hpp"
-#include "utf8_buffer.hpp"
+#include "unicode/utf8.hpp"
+#include "unicode/utf8_buffer.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <xnprep/stringprep.h>
 
-#include "utf8.hpp"
+#include "unicode/utf8.hpp"
 
 namespace {
 

@@ -1,0 +1,311 @@
+// ToASCII and ToUnicode of one label (RFC 3490 sections 4.1 and 4.2): Nameprep through the
+// Stringprep engine, the STD3 host-name rules, and Punycode behind the ACE prefix.
+#include "idna/idna_label.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+#include <xnprep/idna.h>
+#include <xnprep/punycode.h>
+#include <xnprep/stringprep.h>
+
+#include "support/small_buffer.hpp"
+#include "stringprep/stringprep_prepare.hpp"
+#include "support/support.hpp"
+#include "unicode/utf8_buffer.hpp"
+
+namespace xnprep {
+namespace {
+
+constexpr char ace_prefix[] = "xn--";
+constexpr std::size_t ace_prefix_length = 4;
+// The Punycode part of an ACE label: what the 63 characters leave after the prefix.
+constexpr std::size_t max_punycode_length = max_label_length - ace_prefix_length;
+// The longest UTF-8 text the library's UCS-4 to UTF-8 conversion produces.
+constexpr std::uint64_t max_utf8_bytes = 0x7FFFFFFE;
+
+// Labels of decoded text up to this many code points are prepared without the checks of
+// nameprep(): their UTF-8, even after NFKC (at most 18 code points for one), stays far
+// below what the conversions can count.
+constexpr std::size_t unchecked_label_limit = std::size_t{1} << 20;
+
+int nameprep_flags(int idna_flags) {
+  return (idna_flags & IDNA_ALLOW_UNASSIGNED) ? 0 : STRINGPREP_NO_UNASSIGNED;
+}
+
+// Code points that STD3 host names may not contain: everything but letters, digits and
+// hyphen-minus in the ASCII range.  Non-ASCII code points pass.
+constexpr bool is_std3_non_ldh(std::uint32_t c) {
+  return c <= 0x2C || c == 0x2E || c == 0x2F || (c >= 0x3A && c <= 0x40) ||
+         (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7F);
+}
+
+// The STD3 rules, whole label first, then its ends.
+template <typename Char>
+idna_rc check_std3(const Char *label, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (is_std3_non_ldh(static_cast<std::make_unsigned_t<Char>>(label[i])))
+      return IDNA_CONTAINS_NON_LDH;
+  if (length > 0 && (label[0] == '-' || label[length - 1] == '-')) return IDNA_CONTAINS_MINUS;
+  return IDNA_SUCCESS;
+}
+
+// Nameprep of a label that is not all ASCII, into `prepared` (which is the label itself
+// when Nameprep leaves it as it is, as `unchanged` then tells, or else lies in `buffer`).
+// The label is prepared up to its first zero code point, as the text the UCS-4 to UTF-8
+// conversion gives of it; that conversion refuses values beyond 31 bits (no memory, as
+// far as the label can tell), and Stringprep refuses its UTF-8 of surrogates and of
+// values beyond U+10FFFF.
+idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &buffer,
+                 std::span<const std::uint32_t> &prepared, bool &unchanged) {
+  std::size_t length = 0;
+  std::uint64_t utf8_bytes = 0;
+  bool outside_unicode = false;
+  for (; length < label.size() && label[length] != 0; ++length) {
+    const std::uint32_t c = label[length];
+    if (c >= 0x80000000) return IDNA_MALLOC_ERROR;
+    utf8_bytes += utf8_form_length(c);
+    outside_unicode = outside_unicode || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+  }
+  if (utf8_bytes > max_utf8_bytes) return IDNA_MALLOC_ERROR;
+  if (outside_unicode) return IDNA_STRINGPREP_ERROR;
+
+  const stringprep_rc rc = prepare_code_points(label.first(length), nameprep_flags(flags),
+                                               stringprep_nameprep, buffer, &unchanged);
+  if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
+  if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+  prepared = unchanged ? label.first(length)
+                       : std::span<const std::uint32_t>(buffer.data(), buffer.size());
+  // Stringprep hands its result over as UTF-8, within the same limit.
+  if (prepared.size() > max_utf8_bytes / 4) {
+    std::uint64_t prepared_bytes = 0;
+    for (const std::uint32_t c : prepared) prepared_bytes += utf8_length_of(c);
+    if (prepared_bytes > max_utf8_bytes) return IDNA_STRINGPREP_ERROR;
+  }
+  return IDNA_SUCCESS;
+}
+
+// ASCII letters compared without regard to case, other bytes exactly.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte + ((static_cast<unsigned>(byte - 'A') < 26u) << 5);
+  };
+  unsigned difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= fold(a[i]) ^ fold(b[i]);
+  return difference == 0;
+}
+
+// Whether the Punycode of an ACE label is in the form its encoder writes, but for letter
+// case: digits only letters and decimal digits, and a delimiter only after basic code
+// points (the decoder also takes other bytes for digits, and a lone "-" first for one).
+bool in_encoder_form(std::string_view encoded) {
+  const std::size_t delimiter = encoded.rfind('-');
+  const std::size_t digits =
+      delimiter == std::string_view::npos || delimiter == 0 ? 0 : delimiter + 1;
+  unsigned other = 0;
+  for (std::size_t i = digits; i < encoded.size(); ++i) {
+    const auto c = static_cast<unsigned char>(encoded[i]);
+    other |=
+        !((static_cast<unsigned>(c - '0') < 10u) | (static_cast<unsigned>((c | 0x20) - 'a') < 26u));
+  }
+  return other == 0;
+}
+
+// The round trip of ToUnicode, known to pass without encoding the label again: the label
+// decoded from Punycode in the encoder's form is encoded back to the same text (the
+// decoder reads each delta the way the encoder writes it, and no other deltas give the
+// same code points), so ToASCII gives the ACE label back as long as Nameprep leaves the
+// decoded label as it is and the steps after it pass.  The ACE label fits 63 characters.
+bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> decoded,
+                       int flags) {
+  if (encoded.size() > max_punycode_length || !in_encoder_form(encoded)) return false;
+  std::uint32_t bits = 0;
+  for (const std::uint32_t c : decoded) bits |= c;
+  if (bits <= 0x7F) return false;  // ToASCII of an ASCII label has no prefix
+  CodePointBuffer buffer;
+  std::span<const std::uint32_t> prepared;
+  bool unchanged = false;
+  if (nameprep(decoded, flags, buffer, prepared, unchanged) != IDNA_SUCCESS || !unchanged)
+    return false;
+  if ((flags & IDNA_USE_STD3_ASCII_RULES) &&
+      check_std3(decoded.data(), decoded.size()) != IDNA_SUCCESS)
+    return false;
+  return !(decoded.size() >= ace_prefix_length && decoded[0] == 'x' && decoded[1] == 'n' &&
+           decoded[2] == '-' && decoded[3] == '-');
+}
+
+}  // namespace
+
+idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags,
+                       bool unicode_text) noexcept {
+  std::uint32_t bits = 0;
+  for (const std::uint32_t c : input) bits |= c;
+  CodePointBuffer buffer;
+  std::span<const std::uint32_t> label = input;
+  if (bits <= 0x7F) {
+    // A zero code point ends the label.
+    std::size_t length = 0;
+    while (length < input.size() && input[length] != 0) ++length;
+    label = input.first(length);
+  } else if (unicode_text && input.size() <= unchecked_label_limit) {
+    bool unchanged;
+    const stringprep_rc rc =
+        prepare_code_points(input, nameprep_flags(flags), stringprep_nameprep, buffer, &unchanged);
+    if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
+    if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+    if (!unchanged) label = {buffer.data(), buffer.size()};
+  } else {
+    bool unchanged;
+    if (const idna_rc rc = nameprep(input, flags, buffer, label, unchanged); rc != IDNA_SUCCESS)
+      return rc;
+  }
+  const std::size_t length = label.size();
+
+  if (flags & IDNA_USE_STD3_ASCII_RULES) {
+    if (const idna_rc rc = check_std3(label.data(), length); rc != IDNA_SUCCESS) return rc;
+  }
+
+  std::uint32_t prepared_bits = 0;
+  for (const std::uint32_t c : label) prepared_bits |= c;
+  if (length > max_label_length || prepared_bits <= 0x7F) {
+    // The label as bytes, as far as it fits: the result unless the label is too long.
+    for (std::size_t i = 0; i < length && i <= max_label_length; ++i)
+      out[i] = static_cast<char>(label[i] & 0xFF);
+    if (length > max_label_length) return IDNA_INVALID_LENGTH;
+    out[length] = 0;
+    return length == 0 ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
+  }
+
+  // An ACE prefix already in place would make the label decode as something else.
+  if (length >= ace_prefix_length && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
+      label[3] == '-')
+    return IDNA_CONTAINS_ACE_PREFIX;
+  std::size_t encoded = max_punycode_length;
+  if (punycode_encode(length, label.data(), nullptr, &encoded, out + ace_prefix_length) !=
+      PUNYCODE_SUCCESS)
+    return IDNA_PUNYCODE_ERROR;
+  out[ace_prefix_length + encoded] = 0;
+  std::memcpy(out, ace_prefix, ace_prefix_length);
+  return IDNA_SUCCESS;
+}
+
+idna_rc ascii_label_to_ascii(std::string_view label, int flags) noexcept {
+  if (flags & IDNA_USE_STD3_ASCII_RULES) {
+    if (const idna_rc rc = check_std3(label.data(), label.size()); rc != IDNA_SUCCESS) return rc;
+  }
+  return label.empty() || label.size() > max_label_length ? IDNA_INVALID_LENGTH : IDNA_SUCCESS;
+}
+
+idna_rc label_to_unicode(std::string_view label, std::uint32_t *out, std::size_t *outlen,
+                         int flags) noexcept {
+  ByteBuffer buffer;
+  std::string_view prepared = label;
+  if (std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; })) {
+    const stringprep_rc rc =
+        prepare_utf8(label, nameprep_flags(flags), stringprep_nameprep, buffer);
+    if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
+    if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+    prepared = {buffer.data(), buffer.size()};
+  }
+
+  if (prepared.size() < ace_prefix_length ||
+      !equal_ignoring_ascii_case(prepared.substr(0, ace_prefix_length), ace_prefix))
+    return IDNA_NO_ACE_PREFIX;
+  const std::string_view encoded = prepared.substr(ace_prefix_length);
+
+  // One code point of the output is kept for the terminator; without it nothing fits.
+  if (*outlen == 0) return IDNA_PUNYCODE_ERROR;
+  std::size_t decoded = *outlen - 1;
+  if (punycode_decode(encoded.size(), encoded.data(), &decoded, out, nullptr) != PUNYCODE_SUCCESS)
+    return IDNA_PUNYCODE_ERROR;
+  out[decoded] = 0;
+
+  // The label must come back unchanged through ToASCII, ignoring ASCII case.
+  if (prepared.data() == label.data() && round_trip_passes(encoded, {out, decoded}, flags)) {
+    *outlen = decoded;
+    return IDNA_SUCCESS;
+  }
+  char round_trip[max_label_length + 1];
+  if (const idna_rc rc = label_to_ascii({out, decoded}, round_trip, flags); rc != IDNA_SUCCESS)
+    return rc;
+  if (!equal_ignoring_ascii_case(round_trip, prepared)) return IDNA_ROUNDTRIP_VERIFY_ERROR;
+  *outlen = decoded;
+  return IDNA_SUCCESS;
+}
+
+}  // namespace xnprep
+
+using namespace xnprep;
+
+extern "C" {
+
+idna_rc idna_to_ascii_4i(const std::uint32_t *in, size_t inlen, char *out, int flags) {
+  return label_to_ascii({in, inlen}, out, flags);
+}
+
+idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t *out,
+                            size_t *outlen, int flags) {
+  // The label as UTF-8, up to its first zero, in the six-byte form that the library's
+  // conversion writes; values beyond 31 bits and overlong text leave no text at all.
+  ByteBuffer utf8;
+  idna_rc rc = IDNA_SUCCESS;
+  std::uint64_t bytes = 0;
+  std::size_t length = 0;
+  for (; length < inlen && in[length] != 0; ++length) {
+    if (in[length] >= 0x80000000) rc = IDNA_MALLOC_ERROR;
+    bytes += utf8_form_length(in[length]);
+  }
+  if (rc == IDNA_SUCCESS &&
+      (bytes > max_utf8_bytes || !utf8.resize(static_cast<std::size_t>(bytes))))
+    rc = IDNA_MALLOC_ERROR;
+  if (rc == IDNA_SUCCESS) {
+    char *p = utf8.data();
+    for (std::size_t i = 0; i < length; ++i) p += stringprep_unichar_to_utf8(in[i], p);
+    rc = label_to_unicode({utf8.data(), utf8.size()}, out, outlen, flags);
+  }
+  if (rc != IDNA_SUCCESS) {
+    // A label that cannot be converted is handed back as it came (RFC 3490 section 4.2).
+    const std::size_t copied = std::min(inlen, *outlen);
+    if (copied != 0) std::memcpy(out, in, sizeof(std::uint32_t) * copied);
+    *outlen = inlen;
+  }
+  return rc;
+}
+
+const char *idna_strerror(int rc) {
+  switch (rc) {
+    case IDNA_SUCCESS:
+      return "Success";
+    case IDNA_STRINGPREP_ERROR:
+      return "String preparation failed";
+    case IDNA_PUNYCODE_ERROR:
+      return "Punycode failed";
+    case IDNA_CONTAINS_NON_LDH:
+      return "Non-digit/letter/hyphen in input";
+    case IDNA_CONTAINS_MINUS:
+      return "Forbidden leading or trailing minus sign ('-')";
+    case IDNA_INVALID_LENGTH:
+      return "Output would be too large or too small";
+    case IDNA_NO_ACE_PREFIX:
+      return "Input does not start with ACE prefix ('xn--')";
+    case IDNA_ROUNDTRIP_VERIFY_ERROR:
+      return "String not idempotent under ToASCII";
+    case IDNA_CONTAINS_ACE_PREFIX:
+      return "Input already contain ACE prefix ('xn--')";
+    case IDNA_ICONV_ERROR:
+      return "Character encoding conversion error";
+    case IDNA_MALLOC_ERROR:
+      return "Cannot allocate memory";
+    case IDNA_DLOPEN_ERROR:
+      return "System dlopen failed";
+    default:
+      return "Unknown error";
+  }
+}
+
+}  // extern "C"

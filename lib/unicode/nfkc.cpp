@@ -1,0 +1,277 @@
+// NFKC (and the other three forms) with the Unicode 3.2.0 data, as RFC 3454 section 4
+// prescribes.  The composition step keeps the rule of Unicode 3.2's normalization: a
+// character of class 0 that follows combining marks may still compose with the last
+// starter (so U+1100 U+0301 U+1161 gives U+AC00 U+0301), which Corrigendum #5 of
+// Unicode 4.1.0 (Public Review Issue #29) later forbade.
+#include "unicode/nfkc.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include <xnprep/stringprep.h>
+
+#include "unicode/code_point_properties.hpp"
+#include "unicode/normalization_data.hpp"
+#include "support/small_buffer.hpp"
+#include "support/support.hpp"
+#include "unicode/utf8.hpp"
+
+namespace xnprep {
+
+namespace {
+
+constexpr std::uint32_t hangul_first = 0xAC00;
+constexpr std::uint32_t hangul_count = 11172;
+constexpr std::uint32_t leading_first = 0x1100;
+constexpr std::uint32_t leading_count = 19;
+constexpr std::uint32_t vowel_first = 0x1161;
+constexpr std::uint32_t vowel_count = 21;
+constexpr std::uint32_t trailing_base = 0x11A7;  // stands for "no trailing consonant"
+constexpr std::uint32_t trailing_count = 28;     // trailing positions, the empty one included
+constexpr std::uint32_t syllables_per_leading = vowel_count * trailing_count;
+
+constexpr bool is_hangul_syllable(std::uint32_t c) {
+  return c >= hangul_first && c < hangul_first + hangul_count;
+}
+
+constexpr bool has_compatibility(NormalizationMode mode) {
+  return (static_cast<int>(mode) & 2) != 0;
+}
+
+constexpr bool has_composition(NormalizationMode mode) {
+  return (static_cast<int>(mode) & 1) != 0;
+}
+
+// Appends the decomposition of c; false when memory runs out.  Quiet code points (no
+// decomposition, by the code point properties) skip the search of the decomposition table.
+bool append_decomposition(std::uint32_t c, bool compatibility, CodePointBuffer &out) {
+  if ((code_point_properties(c).flags & nfkc_quiet_bit) != 0) return out.push_back(c);
+  if (is_hangul_syllable(c)) {
+    const std::uint32_t s = c - hangul_first;
+    if (!out.push_back(leading_first + s / syllables_per_leading) ||
+        !out.push_back(vowel_first + s % syllables_per_leading / trailing_count))
+      return false;
+    return s % trailing_count == 0 || out.push_back(trailing_base + s % trailing_count);
+  }
+  const char *decomposition = lookup_decomposition(c, compatibility);
+  if (decomposition == nullptr) return out.push_back(c);
+  for (; *decomposition != 0; decomposition += utf8_step(decomposition))
+    if (!out.push_back(stringprep_utf8_to_unichar(decomposition))) return false;
+  return true;
+}
+
+// Sorts a run of combining marks by class, stably.  Runs are short in real text; a long
+// one (hostile input) is merge-sorted instead of insertion-sorted, to stay O(n log n).
+void sort_marks(std::uint32_t *first, std::uint32_t *last) {
+  constexpr std::ptrdiff_t insertion_limit = 16;
+  if (last - first <= insertion_limit) {
+    for (std::uint32_t *p = first + 1; p < last; ++p) {
+      const std::uint32_t c = *p;
+      const int cc = lookup_combining_class(c);
+      std::uint32_t *q = p;
+      for (; q > first && lookup_combining_class(q[-1]) > cc; --q) *q = q[-1];
+      *q = c;
+    }
+    return;
+  }
+  std::stable_sort(first, last, [](std::uint32_t a, std::uint32_t b) {
+    return lookup_combining_class(a) < lookup_combining_class(b);
+  });
+}
+
+// Composes in place: each character is offered to the last starter unless a character of
+// the same non-zero class stands between them (a character of class 0 after marks is
+// still offered).  After a composition, the blocking class is taken from the character
+// two places before the removed one, or 0 when the starter is just before it.  Composed
+// characters are dropped by writing the survivors down behind them, in one pass.  Quiet
+// characters are the second of no composition, so they are not offered.
+// Returns the new length.
+std::size_t compose(std::uint32_t *elements, std::size_t length) {
+  std::size_t kept = 0, last_start = 0;
+  int last_class = 0;
+  for (std::size_t read = 0; read < length; ++read) {
+    const std::uint32_t c = elements[read];
+    const CodePointProperties &p = code_point_properties(c);
+    const int cc = p.combining_class;
+    if (kept > 0 && (p.flags & nfkc_quiet_bit) == 0 && (last_class == 0 || last_class != cc)) {
+      const std::uint32_t composite = compose_pair(elements[last_start], c);
+      if (composite != 0) {
+        elements[last_start] = composite;
+        last_class = kept - 1 == last_start ? 0 : lookup_combining_class(elements[kept - 2]);
+        continue;
+      }
+    }
+    if (cc == 0) last_start = kept;
+    last_class = cc;
+    elements[kept++] = c;
+  }
+  return kept;
+}
+
+// The core: `for_each` calls its argument with each input code point.  Marks are put in
+// order each time a starter arrives, over the stretch since the previous starter.
+template <typename ForEach>
+bool normalize_into(const ForEach &for_each, NormalizationMode mode, CodePointBuffer &out) {
+  const bool compatibility = has_compatibility(mode);
+  const bool composition = has_composition(mode);
+  // In NFKC a stable starter (code_point_properties.hpp) parts the text: nothing before it
+  // composes with it or moves across it.  So each stretch from one to the next is put in
+  // order and composed alone, and a stable starter with nothing after it in its stretch
+  // stays as it is, undecomposed.
+  const bool stretches = compatibility && composition;
+  out.clear();
+  std::size_t stretch = 0, last_start = 0;
+  bool kept_whole = false;  // the stretch is one stable starter, as it came
+  bool fits = true;
+  const auto end_stretch = [&] {
+    if (kept_whole) return;
+    canonical_reorder({out.data() + last_start, out.end()});
+    if (composition) out.resize(stretch + compose(out.data() + stretch, out.size() - stretch));
+  };
+  for_each([&](std::uint32_t c) {
+    if (!fits) return;
+    if (stretches && (code_point_properties(c).flags & nfkc_stable_starter_bit) != 0) {
+      end_stretch();
+      stretch = last_start = out.size();
+      fits = out.push_back(c);
+      kept_whole = true;
+      return;
+    }
+    if (kept_whole) {
+      // Something follows the stable starter in its stretch: it takes part after all.
+      const std::uint32_t starter = out[stretch];
+      out.resize(stretch);
+      fits = append_decomposition(starter, compatibility, out);
+      kept_whole = false;
+      if (!fits) return;
+    }
+    const std::size_t appended = out.size();
+    fits = append_decomposition(c, compatibility, out);
+    if (fits && lookup_combining_class(out[appended]) == 0) {
+      canonical_reorder({out.data() + last_start, out.end()});
+      last_start = appended;
+    }
+  });
+  if (!fits) return false;
+  end_stretch();
+  return true;
+}
+
+// The normalized code points as a new zero-terminated array.
+template <typename ForEach>
+std::uint32_t *normalize(const ForEach &for_each, NormalizationMode mode) {
+  CodePointBuffer normalized;
+  if (!normalize_into(for_each, mode, normalized)) return nullptr;
+  auto result =
+      static_cast<std::uint32_t *>(std::malloc(sizeof(std::uint32_t) * (normalized.size() + 1)));
+  if (result == nullptr) return nullptr;
+  std::memcpy(result, normalized.data(), sizeof(std::uint32_t) * normalized.size());
+  result[normalized.size()] = 0;
+  return result;
+}
+
+}  // namespace
+
+void canonical_reorder(std::span<std::uint32_t> elements) noexcept {
+  std::uint32_t *p = elements.data();
+  std::uint32_t *const end = p + elements.size();
+  while (p < end) {
+    if (lookup_combining_class(*p) == 0) {
+      ++p;
+      continue;
+    }
+    std::uint32_t *run_end = p + 1;
+    while (run_end < end && lookup_combining_class(*run_end) != 0) ++run_end;
+    sort_marks(p, run_end);
+    p = run_end;
+  }
+}
+
+std::uint32_t compose_pair(std::uint32_t a, std::uint32_t b) noexcept {
+  if (a >= leading_first && a < leading_first + leading_count && b >= vowel_first &&
+      b < vowel_first + vowel_count)
+    return hangul_first + ((a - leading_first) * vowel_count + (b - vowel_first)) * trailing_count;
+  if (is_hangul_syllable(a) && (a - hangul_first) % trailing_count == 0 && b > trailing_base &&
+      b < trailing_base + trailing_count)
+    return a + (b - trailing_base);
+  return lookup_composite(a, b);
+}
+
+std::uint32_t *normalize_utf8_to_ucs4(const char *str, ssize_t len,
+                                      NormalizationMode mode) noexcept {
+  const char *const end = len < 0 ? nullptr : str + len;
+  return normalize(
+      [=](auto &&visit) {
+        for (const char *p = str; (len < 0 || p < end) && *p != 0; p += utf8_step(p))
+          visit(stringprep_utf8_to_unichar(p));
+      },
+      mode);
+}
+
+char *normalize_utf8(const char *str, ssize_t len, NormalizationMode mode) noexcept {
+  const MallocPtr<std::uint32_t> normalized{normalize_utf8_to_ucs4(str, len, mode)};
+  if (normalized == nullptr) return nullptr;
+  return stringprep_ucs4_to_utf8(normalized.get(), -1, nullptr, nullptr);
+}
+
+bool normalize_nfkc(std::span<const std::uint32_t> code_points, CodePointBuffer &out) noexcept {
+  return normalize_into(
+      [=](auto &&visit) {
+        for (const std::uint32_t c : code_points) visit(c);
+      },
+      NormalizationMode::nfkc, out);
+}
+
+std::uint32_t *normalize_ucs4(std::span<const std::uint32_t> code_points,
+                              NormalizationMode mode) noexcept {
+  return normalize(
+      [=](auto &&visit) {
+        for (const std::uint32_t c : code_points) visit(c);
+      },
+      mode);
+}
+
+}  // namespace xnprep
+
+using namespace xnprep;
+
+extern "C" {
+
+// Text that NFKC certainly leaves as it is comes back as a copy.
+char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
+  const std::size_t checked = len < 0 ? std::strlen(str) : static_cast<std::size_t>(len);
+  if (utf8_find_invalid(str, checked) != nullptr) return nullptr;
+  // A zero byte within the length ends the text.
+  const std::size_t length = len < 0 ? checked : strnlen(str, checked);
+  NfkcStability stability;
+  for (const char *p = str; p < str + length && stability.stable(); p += utf8_step(p))
+    stability.add(code_point_properties(stringprep_utf8_to_unichar(p)));
+  if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
+  auto copy = static_cast<char *>(std::malloc(length + 1));
+  if (copy == nullptr) return nullptr;
+  if (length != 0) std::memcpy(copy, str, length);
+  copy[length] = 0;
+  return copy;
+}
+
+// The input ends at its first zero code point, as it does in every UCS-4 conversion, and
+// values that UTF-8 cannot carry (0x80000000 and above) are refused like there.
+// Surrogates and values above U+10FFFF pass through unchanged.
+uint32_t *stringprep_ucs4_nfkc_normalize(const uint32_t *str, ssize_t len) {
+  std::size_t count = 0;
+  NfkcStability stability;
+  for (; (len < 0 || count < static_cast<std::size_t>(len)) && str[count] != 0; ++count) {
+    if (str[count] >= 0x80000000) return nullptr;
+    stability.add(code_point_properties(str[count]));
+  }
+  if (!stability.stable()) return normalize_ucs4({str, count}, NormalizationMode::nfkc);
+  auto copy = static_cast<uint32_t *>(std::malloc(sizeof(uint32_t) * (count + 1)));
+  if (copy == nullptr) return nullptr;
+  if (count != 0) std::memcpy(copy, str, sizeof(uint32_t) * count);
+  copy[count] = 0;
+  return copy;
+}
+
+}  // extern "C"
