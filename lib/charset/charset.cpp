@@ -17,13 +17,9 @@ constexpr auto iconv_failed = static_cast<std::size_t>(-1);
 
 // A copy of the zero-terminated str, or null with errno ENOMEM.
 char *copy_string(const char *str) {
-  const std::size_t size = std::strlen(str) + 1;
-  auto *copy = static_cast<char *>(std::malloc(size));
-  if (copy == nullptr) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  return static_cast<char *>(std::memcpy(copy, str, size));
+  char *const copy = copy_with_terminator(str, std::strlen(str));
+  if (copy == nullptr) errno = ENOMEM;
+  return copy;
 }
 
 // The output buffer of one conversion: it always holds back one byte for the terminator

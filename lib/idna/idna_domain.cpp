@@ -67,12 +67,7 @@ bool is_ascii(std::string_view text) {
 }
 
 char *copy_of(std::string_view text) {
-  auto copy = static_cast<char *>(std::malloc(text.size() + 1));
-  if (copy != nullptr) {
-    std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = 0;
-  }
-  return copy;
+  return copy_with_terminator(text.data(), text.size());
 }
 
 template <typename Converted, typename Convert, typename Next>

@@ -12,8 +12,8 @@
 #include <xnprep/punycode.h>
 #include <xnprep/stringprep.h>
 
-#include "support/small_buffer.hpp"
 #include "stringprep/stringprep_prepare.hpp"
+#include "support/small_buffer.hpp"
 #include "support/support.hpp"
 #include "unicode/utf8_buffer.hpp"
 

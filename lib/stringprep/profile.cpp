@@ -6,6 +6,7 @@
 #include <xnprep/stringprep.h>
 
 #include "stringprep/stringprep_prepare.hpp"
+#include "support/support.hpp"
 
 namespace {
 
@@ -30,10 +31,8 @@ extern "C" stringprep_rc stringprep_profile(const char *in, char **out, const ch
   const stringprep_rc rc = xnprep::prepare_utf8(input, flags, steps, buffer, &same);
   if (rc != STRINGPREP_OK) return rc;
   const std::string_view prepared = same ? input : std::string_view(buffer.data(), buffer.size());
-  auto result = static_cast<char *>(std::malloc(prepared.size() + 1));
+  char *const result = xnprep::copy_with_terminator(prepared.data(), prepared.size());
   if (result == nullptr) return STRINGPREP_MALLOC_ERROR;
-  std::memcpy(result, prepared.data(), prepared.size());
-  result[prepared.size()] = 0;
   *out = result;
   return STRINGPREP_OK;
 }

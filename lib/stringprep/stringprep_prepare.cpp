@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "stringprep/library_tables.hpp"
-#include "unicode/nfkc.hpp"
 #include "stringprep/stringprep_plan.hpp"
 #include "stringprep/stringprep_tables.hpp"
+#include "unicode/nfkc.hpp"
 #include "unicode/utf8_buffer.hpp"
 
 namespace xnprep {

@@ -4,6 +4,8 @@
 #define XNPREP_LIB_SUPPORT_HPP
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace xnprep {
@@ -19,6 +21,17 @@ struct FreePreservingErrno {
 // Owner of a malloc'ed block; release() hands it on to a caller.
 template <typename T>
 using MallocPtr = std::unique_ptr<T, FreePreservingErrno>;
+
+// A malloc'ed copy of `count` elements followed by a zero element, in the form callers
+// receive results; null when malloc fails.
+template <typename T>
+T *copy_with_terminator(const T *data, std::size_t count) noexcept {
+  auto copy = static_cast<T *>(std::malloc(sizeof(T) * (count + 1)));
+  if (copy == nullptr) return nullptr;
+  if (count != 0) std::memcpy(copy, data, sizeof(T) * count);
+  copy[count] = T{};
+  return copy;
+}
 
 // strverscmp ordering: digit runs compare as numbers, a run with a leading zero as a
 // fraction.  Only ASCII digits count.

@@ -12,10 +12,10 @@
 
 #include <xnprep/stringprep.h>
 
-#include "unicode/code_point_properties.hpp"
-#include "unicode/normalization_data.hpp"
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
+#include "unicode/code_point_properties.hpp"
+#include "unicode/normalization_data.hpp"
 #include "unicode/utf8.hpp"
 
 namespace xnprep {
@@ -164,12 +164,7 @@ template <typename ForEach>
 std::uint32_t *normalize(const ForEach &for_each, NormalizationMode mode) {
   CodePointBuffer normalized;
   if (!normalize_into(for_each, mode, normalized)) return nullptr;
-  auto result =
-      static_cast<std::uint32_t *>(std::malloc(sizeof(std::uint32_t) * (normalized.size() + 1)));
-  if (result == nullptr) return nullptr;
-  std::memcpy(result, normalized.data(), sizeof(std::uint32_t) * normalized.size());
-  result[normalized.size()] = 0;
-  return result;
+  return copy_with_terminator(normalized.data(), normalized.size());
 }
 
 }  // namespace
@@ -249,11 +244,7 @@ char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
   for (const char *p = str; p < str + length && stability.stable(); p += utf8_step(p))
     stability.add(code_point_properties(stringprep_utf8_to_unichar(p)));
   if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
-  auto copy = static_cast<char *>(std::malloc(length + 1));
-  if (copy == nullptr) return nullptr;
-  if (length != 0) std::memcpy(copy, str, length);
-  copy[length] = 0;
-  return copy;
+  return copy_with_terminator(str, length);
 }
 
 // The input ends at its first zero code point, as it does in every UCS-4 conversion, and
@@ -267,11 +258,7 @@ uint32_t *stringprep_ucs4_nfkc_normalize(const uint32_t *str, ssize_t len) {
     stability.add(code_point_properties(str[count]));
   }
   if (!stability.stable()) return normalize_ucs4({str, count}, NormalizationMode::nfkc);
-  auto copy = static_cast<uint32_t *>(std::malloc(sizeof(uint32_t) * (count + 1)));
-  if (copy == nullptr) return nullptr;
-  if (count != 0) std::memcpy(copy, str, sizeof(uint32_t) * count);
-  copy[count] = 0;
-  return copy;
+  return copy_with_terminator(str, count);
 }
 
 }  // extern "C"

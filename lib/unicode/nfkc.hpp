@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "unicode/code_point_properties.hpp"
 #include "support/small_buffer.hpp"
+#include "unicode/code_point_properties.hpp"
 
 namespace xnprep {
 

@@ -9,9 +9,9 @@
 #include <xnprep/stringprep.h>
 
 #include "stringprep/library_tables.hpp"
+#include "stringprep/stringprep_tables.hpp"
 #include "unicode/nfkc.hpp"
 #include "unicode/normalization_data.hpp"
-#include "stringprep/stringprep_tables.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <xnprep/stringprep.h>
 
-#include "unicode/nfkc.hpp"
 #include "nfkc_reference.hpp"
 #include "random_text.hpp"
+#include "unicode/nfkc.hpp"
 
 namespace {
 
