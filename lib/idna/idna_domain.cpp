@@ -21,10 +21,6 @@
 namespace xnprep {
 namespace {
 
-constexpr bool is_label_separator(std::uint32_t c) {
-  return c == 0x002E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
-}
-
 const std::uint32_t *label_end(const std::uint32_t *start) {
   while (*start != 0 && !is_label_separator(*start)) ++start;
   return start;

@@ -15,6 +15,7 @@
 #include "stringprep/stringprep_prepare.hpp"
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
+#include "unicode/utf8.hpp"
 #include "unicode/utf8_buffer.hpp"
 
 namespace xnprep {
@@ -24,8 +25,6 @@ constexpr char ace_prefix[] = "xn--";
 constexpr std::size_t ace_prefix_length = 4;
 // The Punycode part of an ACE label: what the 63 characters leave after the prefix.
 constexpr std::size_t max_punycode_length = max_label_length - ace_prefix_length;
-// The longest UTF-8 text the library's UCS-4 to UTF-8 conversion produces.
-constexpr std::uint64_t max_utf8_bytes = 0x7FFFFFFE;
 
 // Labels of decoded text up to this many code points are prepared without the checks of
 // nameprep(): their UTF-8, even after NFKC (at most 18 code points for one), stays far

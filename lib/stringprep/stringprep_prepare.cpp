@@ -13,6 +13,7 @@
 #include "stringprep/stringprep_plan.hpp"
 #include "stringprep/stringprep_tables.hpp"
 #include "unicode/nfkc.hpp"
+#include "unicode/utf8.hpp"
 #include "unicode/utf8_buffer.hpp"
 
 namespace xnprep {
@@ -291,7 +292,7 @@ stringprep_rc prepare_utf8(std::string_view input, int flags,
   const bool encoded = unchanged ? same != nullptr || out.append(input.data(), input.size())
                                  : append_encoded({prepared.data(), prepared.size()}, out);
   // As long as the engine's conversion to UTF-8 can count, terminator included.
-  if (!encoded || out.size() > 0x7FFFFFFE) return STRINGPREP_ICONV_ERROR;
+  if (!encoded || out.size() > max_utf8_bytes) return STRINGPREP_ICONV_ERROR;
   return STRINGPREP_OK;
 }
 

@@ -8,6 +8,7 @@
 
 #include "support/support.hpp"
 #include "tld/tld_tables.hpp"
+#include "unicode/utf8.hpp"
 
 namespace xnprep {
 
@@ -28,11 +29,6 @@ bool tld_table_contains(const tld_table &table, std::uint32_t c) noexcept {
 }
 
 namespace {
-
-// The four full stops of IDNA (RFC 3490 section 3.1) separate labels.
-constexpr bool is_label_separator(std::uint32_t c) {
-  return c == 0x002E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
-}
 
 constexpr bool is_ascii_letter(std::uint32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -24,10 +24,6 @@ std::uint32_t decode_known(const unsigned char *p) {
   return value;
 }
 
-// The text of a UCS-4 to UTF-8 conversion is limited to what a signed 32-bit byte total
-// can count, terminator included.
-constexpr std::uint64_t max_utf8_bytes = 0x7FFFFFFE;
-
 }  // namespace
 
 const char *utf8_find_invalid(const char *str, std::size_t count) noexcept {

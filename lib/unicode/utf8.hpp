@@ -25,6 +25,15 @@ inline constexpr std::array<unsigned char, 256> utf8_sequence_length = [] {
   return table;
 }();
 
+// The longest UTF-8 text the library produces from code points: what a signed 32-bit byte
+// total can count, terminator included.
+inline constexpr std::uint64_t max_utf8_bytes = 0x7FFFFFFE;
+
+// The four full stops of IDNA (RFC 3490 section 3.1), which separate the labels of a name.
+constexpr bool is_label_separator(std::uint32_t c) {
+  return c == 0x002E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
+}
+
 // Bytes of the six-byte form of UTF-8 for any 32-bit value (six from 0x4000000 up).
 constexpr std::size_t utf8_form_length(std::uint32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : c < 0x4000000 ? 5 : 6;
