@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes lib/unicode/tables/normalization_tables.cpp, the Unicode 3.2.0 data of NFKC normalization:
-combining classes, full decompositions and the primary compositions.
+"""Writes lib/unicode/tables/normalization_tables.cpp and its header, the Unicode data of NFKC
+normalization: combining classes, full decompositions and the primary compositions.
 
-Usage: gen_normalization_tables.py UNICODE_DATA COMPOSITION_EXCLUSIONS OUTPUT_CPP
+usage: gen_normalization_tables.py [--unicode-data FILE] [--exclusions FILE] [--output FILE]
+                                   [--header FILE]
 
 The layout of every table is fixed by the rules below, so that the same data files always
 give the same tables, byte for byte:
@@ -17,8 +18,7 @@ give the same tables, byte for byte:
   characters of a single composition after them, then the second characters of the
   several-composition firsts: those used in several such pairs, then those used in one.
 """
-import sys
-
+from generated_file import banner, parse_arguments, write
 from unicode_data import read_exclusions, read_unicode_data
 
 UNIFORM_PAGE = 0x1100
@@ -179,7 +179,87 @@ def escape(data):
     return "".join("\\x%02X" % b for b in data)
 
 
-def generate(unicode_data, exclusions_file, data_name, exclusions_name):
+HEADER = """\
+#ifndef XNPREP_LIB_NORMALIZATION_TABLES_HPP
+#define XNPREP_LIB_NORMALIZATION_TABLES_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace xnprep {
+
+// A page index entry of uniform_page or more means that all 256 code points of the page
+// have the value entry - uniform_page; a smaller entry is the number of the page's row.
+inline constexpr std::int16_t uniform_page = 0x%(uniform_page)X;
+
+// Combining classes: pages of U+%(class_1_first)04X..U+%(class_1_last)04X, and of U+%(class_2_first)04X..U+%(class_2_last)04X.
+inline constexpr std::uint32_t combining_class_range_1_last = 0x%(class_1_last)X;
+inline constexpr std::uint32_t combining_class_range_2_first = 0x%(class_2_first)X;
+inline constexpr std::uint32_t combining_class_range_2_last = 0x%(class_2_last)X;
+inline constexpr std::size_t combining_class_index_1_size = %(class_index_1_size)d;
+inline constexpr std::size_t combining_class_index_2_size = %(class_index_2_size)d;
+extern const std::int16_t combining_class_index_1[];
+extern const std::int16_t combining_class_index_2[];
+extern const std::uint8_t combining_class_rows[][256];
+
+// Full decompositions of every decomposable code point but the Hangul syllables, in
+// ascending code point order.  Offsets point into decomposition_pool, which holds
+// zero-terminated UTF-8 strings; no_decomposition marks a missing canonical
+// decomposition, or a compatibility decomposition equal to the canonical one.
+inline constexpr std::uint16_t no_decomposition = 0x%(absent)X;
+struct DecompositionRow {
+  std::uint32_t code_point;
+  std::uint16_t canonical_offset;
+  std::uint16_t compatibility_offset;
+};
+inline constexpr std::size_t decomposition_table_size = %(decomposition_table_size)d;
+extern const DecompositionRow decomposition_table[];
+extern const char decomposition_pool[];
+
+// Primary compositions (Hangul aside).  Every code point of U+0000..U+%(compose_limit)04X taking part in
+// one has a composition index; its range says where to look:
+//   1 .. compose_single_first_base - 1: a first character with several compositions,
+//     row index - 1 of compose_pair_matrix;
+//   compose_single_first_base .. compose_multi_second_base - 1: a first character with a
+//     single composition, in compose_single_first_pairs;
+//   compose_multi_second_base .. compose_single_second_base - 1: a second character used
+//     with several of the matrix's first characters, a column of compose_pair_matrix;
+//   compose_single_second_base .. compose_index_end - 1: a second character used with
+//     only one of them, in compose_single_second_pairs.
+inline constexpr std::uint32_t compose_index_last = 0x%(compose_limit)X;
+inline constexpr std::size_t compose_page_index_size = %(compose_page_index_size)d;
+inline constexpr int compose_single_first_base = %(single_first_base)d;
+inline constexpr int compose_multi_second_base = %(multi_second_base)d;
+inline constexpr int compose_single_second_base = %(single_second_base)d;
+inline constexpr int compose_index_end = %(compose_index_end)d;
+// The other character of the only composition of a code point, and the composite.
+struct ComposePair {
+  std::uint16_t other;
+  std::uint16_t composite;
+};
+extern const std::int16_t compose_page_index[];
+extern const std::uint16_t compose_index_rows[][256];
+extern const ComposePair compose_single_first_pairs[];
+extern const ComposePair compose_single_second_pairs[];
+// Composite of (first, second) by their matrix row and column, or 0 when there is none.
+extern const std::uint16_t
+    compose_pair_matrix[][compose_single_second_base - compose_multi_second_base];
+
+}  // namespace xnprep
+
+#endif  // XNPREP_LIB_NORMALIZATION_TABLES_HPP
+"""
+
+
+def render_header(sources, shapes):
+    """The header that declares the tables, with the sizes and bases they came out with."""
+    lines = banner(__file__, sources, """The Unicode normalization tables
+        (normalization_tables.cpp, from the same generator).  Read them through the lookups
+        of normalization_data.hpp.""")
+    return "\n".join(lines) + "\n" + HEADER % shapes
+
+
+def generate(unicode_data, exclusions_file):
     classes, mappings = read_unicode_data(unicode_data)
     excluded = read_exclusions(exclusions_file)
     class_index_1, class_index_2, class_rows = build_combining_classes(classes)
@@ -190,12 +270,9 @@ def generate(unicode_data, exclusions_file, data_name, exclusions_name):
     assert all(c <= 0xFFFF for p in single_first_pairs + single_second_pairs for c in p)
     assert all(c <= 0xFFFF for row in matrix for c in row)
 
-    out = [
-        "// Unicode 3.2.0 normalization data: combining classes, full decompositions and",
-        "// primary compositions.",
-        "// generated by tools/gen_normalization_tables.py from %s" % data_name,
-        "// and %s; do not edit." % exclusions_name,
-        "// clang-format off",
+    out = banner(__file__, [unicode_data, exclusions_file], """Unicode normalization data:
+        combining classes, full decompositions and primary compositions.""")
+    out += [
         '#include "unicode/tables/normalization_tables.hpp"',
         "",
         "#include <algorithm>",
@@ -318,17 +395,33 @@ def generate(unicode_data, exclusions_file, data_name, exclusions_name):
     out.append("                              }) == %d);" % composite_count)
     out.append("")
     out.append("}  // namespace xnprep")
-    return "\n".join(out) + "\n"
+    header_shapes = {
+        "uniform_page": UNIFORM_PAGE,
+        "class_1_first": CLASS_RANGES[0][0], "class_1_last": CLASS_RANGES[0][1],
+        "class_2_first": CLASS_RANGES[1][0], "class_2_last": CLASS_RANGES[1][1],
+        "class_index_1_size": len(class_index_1), "class_index_2_size": len(class_index_2),
+        "absent": ABSENT,
+        "decomposition_table_size": len(decomposition_rows),
+        "compose_limit": COMPOSE_LIMIT,
+        "compose_page_index_size": len(compose_index),
+        "single_first_base": single_first_base, "multi_second_base": multi_second_base,
+        "single_second_base": single_second_base,
+        "compose_index_end": single_second_base + len(single_second_pairs),
+    }
+    return "\n".join(out) + "\n", header_shapes
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__.split("\n\n")[1])
-    unicode_data, exclusions, output = sys.argv[1:]
-    text = generate(unicode_data, exclusions, "UnicodeData-3.2.0.txt",
-                    "CompositionExclusions-3.2.0.txt")
-    with open(output, "w", encoding="ascii") as f:
-        f.write(text)
+    args = parse_arguments(
+        __doc__,
+        [("unicode-data", "data/unicode-3.2.0/UnicodeData-3.2.0.txt", "UnicodeData.txt"),
+         ("exclusions", "data/unicode-3.2.0/CompositionExclusions-3.2.0.txt",
+          "CompositionExclusions.txt")],
+        [("output", "lib/unicode/tables/normalization_tables.cpp", "the tables"),
+         ("header", "lib/unicode/tables/normalization_tables.hpp", "their declarations")])
+    tables, shapes = generate(args.unicode_data, args.exclusions)
+    write(args.output, tables)
+    write(args.header, render_header([args.unicode_data, args.exclusions], shapes))
 
 
 if __name__ == "__main__":
