@@ -22,12 +22,12 @@ char *copy_string(const char *str) {
   return copy;
 }
 
-// The output buffer of one conversion: it always holds back one byte for the terminator
+// The output of one iconv conversion: it always holds back one byte for the terminator
 // and doubles when iconv runs out of room.
-class OutputBuffer {
+class IconvOutput {
  public:
   // Room for four output bytes per input byte, unless that would not fit 32 bits.
-  explicit OutputBuffer(std::size_t input_length)
+  explicit IconvOutput(std::size_t input_length)
       : capacity_((input_length <= 0xFFFFFFFF / 4 ? 4 * input_length : input_length) + 1),
         block_(static_cast<char *>(std::malloc(capacity_))),
         position_(block_.get()),
@@ -83,7 +83,7 @@ class OutputBuffer {
 // is dropped; any other iconv failure, or no memory, gives null with errno set.
 char *convert_with_descriptor(const char *str, iconv_t descriptor) {
   std::size_t input_left = std::strlen(str);
-  OutputBuffer output(input_left);
+  IconvOutput output(input_left);
   if (!output.allocated()) {
     errno = ENOMEM;
     return nullptr;
