@@ -24,11 +24,12 @@ stringprep_rc transcribed_map_step(std::uint32_t *ucs4, std::size_t &length, std
                                    const stringprep_table_row *table, std::size_t row_count) {
   std::size_t position = 0, remaining = length;
   for (;;) {
-    std::size_t row = 0;
-    const std::ptrdiff_t offset =
-        xnprep::stringprep_table_scan(ucs4 + position, remaining, &row, table, row_count);
-    if (offset < 0) return STRINGPREP_OK;
-    const auto p = static_cast<std::size_t>(offset);
+    std::size_t p = 0;
+    std::ptrdiff_t row = -1;
+    while (p < remaining &&
+           (row = xnprep::stringprep_table_lookup(ucs4[position + p], table, row_count)) < 0)
+      ++p;
+    if (row < 0) return STRINGPREP_OK;
     const std::size_t m = replacement_length(table[row]);
     if (length - 1 + m >= capacity) return STRINGPREP_TOO_SMALL_BUFFER;
     std::memmove(ucs4 + position + p + m, ucs4 + position + p + 1,
