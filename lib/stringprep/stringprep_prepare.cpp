@@ -57,7 +57,7 @@ class PlanRun {
       : plan_(plan),
         flags_(flags),
         out_(out),
-        nfkc_(plan.has_nfkc ? nfkc_step_under(plan.nfkc_mask, flags) : NfkcStep::skipped) {
+        nfkc_(plan.has_nfkc && nfkc_step_under(plan.nfkc_mask, flags) != NfkcStep::skipped) {
     for (std::size_t i = 0; i < plan.mapping_count; ++i) {
       active_[i] = !masked_out(plan.mappings[i].mask, flags);
       if (active_[i]) mapping_bits_ |= table_bit(plan.mappings[i].table);
@@ -81,7 +81,7 @@ class PlanRun {
     // Mappings cannot fail with unlimited room, so the NFKC step's flag test is the first
     // that can fail.
     if (flag_error()) return STRINGPREP_FLAG_ERROR;
-    if (nfkc_ != NfkcStep::skipped && !survey_.nfkc_stable()) {
+    if (nfkc_ && !survey_.nfkc_stable()) {
       CodePointBuffer normalized;
       if (!normalize_nfkc({out_.data(), out_.size()}, normalized)) return STRINGPREP_NFKC_FAILED;
       out_.clear();
@@ -161,13 +161,15 @@ class PlanRun {
   // the code in `rc`.
   bool settled(const QuickSurvey &quick, stringprep_rc &rc) const noexcept {
     if ((quick.hits & mapping_bits_) != 0 ||
-        (nfkc_ != NfkcStep::skipped && (quick.unstable & nfkc_stable_starter_bit) != 0))
+        (nfkc_ && (quick.unstable & nfkc_stable_starter_bit) != 0))
       return false;
     rc = flag_error() ? STRINGPREP_FLAG_ERROR : check(quick.hits, quick.first, quick.last);
     return true;
   }
 
-  bool flag_error() const noexcept { return nfkc_ == NfkcStep::conflicts_with_flags; }
+  bool flag_error() const noexcept {
+    return nfkc_ && nfkc_step_under(plan_.nfkc_mask, flags_) == NfkcStep::conflicts_with_flags;
+  }
 
   // The steps after the mappings and NFKC only read the string: taken in list order, the
   // first one that the survey shows failing gives the code.  The bidi rule also reads the
@@ -202,7 +204,7 @@ class PlanRun {
   const PreparationPlan &plan_;
   const int flags_;
   CodePointBuffer &out_;
-  const NfkcStep nfkc_;  // what the NFKC step does, if the list has one
+  const bool nfkc_;  // the NFKC step runs, or conflicts with the flags
   bool active_[PreparationPlan::max_mappings] = {};
   std::uint32_t mapping_bits_ = 0;
   Survey survey_;
