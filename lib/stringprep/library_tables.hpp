@@ -13,29 +13,12 @@
 
 #include "unicode/code_point_properties.hpp"
 
+// Declared with their sizes, so that constant expressions may read their rows.
 extern "C" {
-extern const stringprep_table_row stringprep_rfc3454_A_1[STRINGPREP_RFC3454_A_1_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_B_1[STRINGPREP_RFC3454_B_1_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_B_2[STRINGPREP_RFC3454_B_2_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_B_3[STRINGPREP_RFC3454_B_3_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_1_1[STRINGPREP_RFC3454_C_1_1_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_1_2[STRINGPREP_RFC3454_C_1_2_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_2_1[STRINGPREP_RFC3454_C_2_1_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_2_2[STRINGPREP_RFC3454_C_2_2_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_3[STRINGPREP_RFC3454_C_3_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_4[STRINGPREP_RFC3454_C_4_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_5[STRINGPREP_RFC3454_C_5_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_6[STRINGPREP_RFC3454_C_6_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_7[STRINGPREP_RFC3454_C_7_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_8[STRINGPREP_RFC3454_C_8_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_C_9[STRINGPREP_RFC3454_C_9_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_D_1[STRINGPREP_RFC3454_D_1_ROWS + 1];
-extern const stringprep_table_row stringprep_rfc3454_D_2[STRINGPREP_RFC3454_D_2_ROWS + 1];
-extern const stringprep_table_row
-    stringprep_xmpp_nodeprep_prohibit[STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS + 1];
-extern const stringprep_table_row stringprep_iscsi_prohibit[STRINGPREP_ISCSI_PROHIBIT_ROWS + 1];
-extern const stringprep_table_row
-    stringprep_saslprep_space_map[STRINGPREP_SASLPREP_SPACE_MAP_ROWS + 1];
+#define XNPREP_SIZED_DECLARATION(enumerator, name, rows, row_count, mapping) \
+  extern const stringprep_table_row rows[row_count + 1];
+XNPREP_LIBRARY_TABLES(XNPREP_SIZED_DECLARATION)
+#undef XNPREP_SIZED_DECLARATION
 }
 
 namespace xnprep {
@@ -46,29 +29,13 @@ struct LibraryTableEntry {
   int mapping_slot;  // index into CodePointProperties::mapping_rows, or -1
 };
 
+// Indexed by LibraryTable.
 inline constexpr LibraryTableEntry library_tables[] = {
-    {stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS, -1},
-    {stringprep_rfc3454_B_1, STRINGPREP_RFC3454_B_1_ROWS, 0},
-    {stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS, 1},
-    {stringprep_rfc3454_B_3, STRINGPREP_RFC3454_B_3_ROWS, 2},
-    {stringprep_rfc3454_C_1_1, STRINGPREP_RFC3454_C_1_1_ROWS, -1},
-    {stringprep_rfc3454_C_1_2, STRINGPREP_RFC3454_C_1_2_ROWS, -1},
-    {stringprep_rfc3454_C_2_1, STRINGPREP_RFC3454_C_2_1_ROWS, -1},
-    {stringprep_rfc3454_C_2_2, STRINGPREP_RFC3454_C_2_2_ROWS, -1},
-    {stringprep_rfc3454_C_3, STRINGPREP_RFC3454_C_3_ROWS, -1},
-    {stringprep_rfc3454_C_4, STRINGPREP_RFC3454_C_4_ROWS, -1},
-    {stringprep_rfc3454_C_5, STRINGPREP_RFC3454_C_5_ROWS, -1},
-    {stringprep_rfc3454_C_6, STRINGPREP_RFC3454_C_6_ROWS, -1},
-    {stringprep_rfc3454_C_7, STRINGPREP_RFC3454_C_7_ROWS, -1},
-    {stringprep_rfc3454_C_8, STRINGPREP_RFC3454_C_8_ROWS, -1},
-    {stringprep_rfc3454_C_9, STRINGPREP_RFC3454_C_9_ROWS, -1},
-    {stringprep_rfc3454_D_1, STRINGPREP_RFC3454_D_1_ROWS, -1},
-    {stringprep_rfc3454_D_2, STRINGPREP_RFC3454_D_2_ROWS, -1},
-    {stringprep_xmpp_nodeprep_prohibit, STRINGPREP_XMPP_NODEPREP_PROHIBIT_ROWS, -1},
-    {stringprep_iscsi_prohibit, STRINGPREP_ISCSI_PROHIBIT_ROWS, -1},
-    {stringprep_saslprep_space_map, STRINGPREP_SASLPREP_SPACE_MAP_ROWS, 3},
+#define XNPREP_ENTRY(enumerator, name, rows, row_count, mapping) \
+  {rows, row_count, mapping_slot(LibraryTable::enumerator)},
+    XNPREP_LIBRARY_TABLES(XNPREP_ENTRY)
+#undef XNPREP_ENTRY
 };
-static_assert(std::size(library_tables) == static_cast<std::size_t>(LibraryTable::count));
 
 // Whether two tables of `row_count` rows have the same rows.
 constexpr bool same_rows(const stringprep_table_row *a, const stringprep_table_row *b,

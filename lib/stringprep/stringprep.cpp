@@ -7,6 +7,7 @@
 
 #include <xnprep/stringprep.h>
 
+#include "stringprep/step_rules.hpp"
 #include "stringprep/step_table.hpp"
 #include "stringprep/stringprep_map.hpp"
 #include "stringprep/stringprep_prepare.hpp"
@@ -14,12 +15,6 @@
 
 namespace xnprep {
 namespace {
-
-// A step's non-zero mask skips it when the caller's flags share a bit with the mask.  Only
-// NFKC, mapping and unassigned steps are subject to this.
-bool masked_out(const stringprep_profile_step &step, int flags) {
-  return step.flags != 0 && (step.flags & static_cast<std::uint32_t>(flags)) != 0;
-}
 
 bool has_hit(const std::uint32_t *ucs4, std::size_t length, const stringprep_profile_step &step) {
   return StepTable(step.table, step.row_count).scan(ucs4, length) >= 0;
@@ -41,39 +36,24 @@ stringprep_rc nfkc_step(std::uint32_t *ucs4, std::size_t &length, std::size_t ca
   return STRINGPREP_OK;
 }
 
-// RFC 3454 section 6, with the tables the profile lists anywhere among its steps: no
-// bidi-prohibited code point; a string with a RandALCat character has no LCat character and
-// starts and ends with a RandALCat character.
+// The BIDI step, with the bidi tables the profile lists anywhere among its steps.
 stringprep_rc bidi_step(const std::uint32_t *ucs4, std::size_t length,
                         const stringprep_profile_step *profile) {
-  bool has_prohibit_table = false, has_ral_table = false, has_l_table = false;
-  const stringprep_profile_step *ral_step = nullptr;
-  bool contains_l = false;
+  BidiTableKinds kinds;
+  BidiFindings found{};
+  const stringprep_profile_step *last_ral_hit = nullptr;
   for (const stringprep_profile_step *step = profile; step->kind != 0; ++step) {
-    switch (step->kind) {
-      case STRINGPREP_BIDI_PROHIBIT_TABLE:
-        has_prohibit_table = true;
-        if (has_hit(ucs4, length, *step)) return STRINGPREP_BIDI_CONTAINS_PROHIBITED;
-        break;
-      case STRINGPREP_BIDI_RAL_TABLE:
-        has_ral_table = true;
-        if (has_hit(ucs4, length, *step)) ral_step = step;
-        break;
-      case STRINGPREP_BIDI_L_TABLE:
-        has_l_table = true;
-        if (has_hit(ucs4, length, *step)) contains_l = true;
-        break;
-      default:
-        break;
-    }
+    if (!kinds.note(step->kind) || !has_hit(ucs4, length, *step)) continue;
+    if (step->kind == STRINGPREP_BIDI_PROHIBIT_TABLE) found.holds_prohibited = true;
+    if (step->kind == STRINGPREP_BIDI_RAL_TABLE) last_ral_hit = step;
+    if (step->kind == STRINGPREP_BIDI_L_TABLE) found.holds_l = true;
   }
-  if (!has_prohibit_table || !has_ral_table || !has_l_table) return STRINGPREP_PROFILE_ERROR;
-  if (ral_step == nullptr) return STRINGPREP_OK;
-  if (contains_l) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
-  const StepTable ral_table(ral_step->table, ral_step->row_count);
-  if (!ral_table.contains(ucs4[0]) || !ral_table.contains(ucs4[length - 1]))
-    return STRINGPREP_BIDI_LEADTRAIL_NOT_RAL;
-  return STRINGPREP_OK;
+  found.lacks_tables = !kinds.complete();
+  found.holds_ral = last_ral_hit != nullptr;
+  return bidi_rule(found, [&] {
+    const StepTable ral_table(last_ral_hit->table, last_ral_hit->row_count);
+    return ral_table.contains(ucs4[0]) && ral_table.contains(ucs4[length - 1]);
+  });
 }
 
 stringprep_rc run_step(const stringprep_profile_step &step, std::uint32_t *ucs4,
@@ -81,19 +61,22 @@ stringprep_rc run_step(const stringprep_profile_step &step, std::uint32_t *ucs4,
                        const stringprep_profile_step *profile) {
   switch (step.kind) {
     case STRINGPREP_NFKC:
-      if (masked_out(step, flags)) return STRINGPREP_OK;
-      if ((flags & STRINGPREP_NO_NFKC) != 0 && step.flags == 0) return STRINGPREP_FLAG_ERROR;
-      return nfkc_step(ucs4, length, capacity);
+      switch (nfkc_step_under(step.flags, flags)) {
+        case NfkcStep::runs:
+          return nfkc_step(ucs4, length, capacity);
+        case NfkcStep::conflicts_with_flags:
+          return STRINGPREP_FLAG_ERROR;
+        default:
+          return STRINGPREP_OK;
+      }
     case STRINGPREP_BIDI:
       return bidi_step(ucs4, length, profile);
     case STRINGPREP_MAP_TABLE:
-      if (masked_out(step, flags)) return STRINGPREP_OK;
+      if (masked_out(step.flags, flags)) return STRINGPREP_OK;
       return map_table_step(ucs4, length, capacity, step.table, step.row_count);
     case STRINGPREP_UNASSIGNED_TABLE:
-      if (masked_out(step, flags) || (flags & STRINGPREP_NO_UNASSIGNED) == 0) return STRINGPREP_OK;
-      return has_hit(ucs4, length, step) ? STRINGPREP_CONTAINS_UNASSIGNED : STRINGPREP_OK;
     case STRINGPREP_PROHIBIT_TABLE:
-      return has_hit(ucs4, length, step) ? STRINGPREP_CONTAINS_PROHIBITED : STRINGPREP_OK;
+      return check_step(step.kind, step.flags, flags, [&] { return has_hit(ucs4, length, step); });
     case STRINGPREP_BIDI_PROHIBIT_TABLE:
     case STRINGPREP_BIDI_RAL_TABLE:
     case STRINGPREP_BIDI_L_TABLE:

@@ -10,6 +10,7 @@
 #include <xnprep/stringprep.h>
 
 #include "stringprep/library_tables.hpp"
+#include "stringprep/step_rules.hpp"
 
 namespace xnprep {
 
@@ -57,7 +58,7 @@ struct PreparationPlan {
 constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
   PreparationPlan plan;
   bool past_mappings = false, past_nfkc = false, has_bidi = false;
-  bool has_bidi_prohibit = false, has_ral = false, has_l = false;
+  BidiTableKinds bidi_tables;
   std::size_t n = 0;
   for (; steps[n].kind != 0; ++n) {
     if (n == PreparationPlan::max_steps) return plan;
@@ -68,6 +69,7 @@ constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
         has_table ? library_table_of(step.table, step.row_count) : LibraryTable::count;
     if (has_table && table == LibraryTable::count) return plan;
     const std::uint32_t bit = table_bit(table);
+    bidi_tables.note(step.kind);
     const auto add_check = [&plan](int kind, std::uint32_t bits, std::uint32_t mask) {
       PreparationPlan::Check *last =
           plan.check_count > 0 ? &plan.checks[plan.check_count - 1] : nullptr;
@@ -99,24 +101,21 @@ constexpr PreparationPlan plan_of(const stringprep_profile_step *steps) {
         add_check(step.kind, bit, step.flags);
         break;
       case STRINGPREP_BIDI_PROHIBIT_TABLE:
-        has_bidi_prohibit = true;
         plan.check_bits |= bit;
         plan.bidi_prohibit_bits |= bit;
         break;
       case STRINGPREP_BIDI_RAL_TABLE:
-        has_ral = true;
         plan.check_bits |= bit;
         plan.ral_bits[plan.ral_count++] = bit;
         break;
       case STRINGPREP_BIDI_L_TABLE:
-        has_l = true;
         plan.l_bits |= bit;
         break;
       default:
         return plan;
     }
   }
-  plan.bidi_lacks_tables = has_bidi && !(has_bidi_prohibit && has_ral && has_l);
+  plan.bidi_lacks_tables = has_bidi && !bidi_tables.complete();
   plan.usable = true;
   return plan;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "stringprep/library_tables.hpp"
+#include "stringprep/step_rules.hpp"
 #include "stringprep/stringprep_plan.hpp"
 #include "stringprep/stringprep_tables.hpp"
 #include "unicode/nfkc.hpp"
@@ -18,10 +19,6 @@
 
 namespace xnprep {
 namespace {
-
-bool masked_out(std::uint32_t mask, int flags) {
-  return mask != 0 && (mask & static_cast<std::uint32_t>(flags)) != 0;
-}
 
 // What one pass over a string learns: the tables that hold any of its code points, and
 // whether NFKC certainly leaves it as it is.
@@ -60,7 +57,7 @@ class PlanRun {
       : plan_(plan),
         flags_(flags),
         out_(out),
-        nfkc_(plan.has_nfkc && !masked_out(plan.nfkc_mask, flags)) {
+        nfkc_(plan.has_nfkc && nfkc_step_under(plan.nfkc_mask, flags) != NfkcStep::skipped) {
     for (std::size_t i = 0; i < plan.mapping_count; ++i) {
       active_[i] = !masked_out(plan.mappings[i].mask, flags);
       if (active_[i]) mapping_bits_ |= table_bit(plan.mappings[i].table);
@@ -171,7 +168,7 @@ class PlanRun {
   }
 
   bool flag_error() const noexcept {
-    return nfkc_ && (flags_ & STRINGPREP_NO_NFKC) != 0 && plan_.nfkc_mask == 0;
+    return nfkc_ && nfkc_step_under(plan_.nfkc_mask, flags_) == NfkcStep::conflicts_with_flags;
   }
 
   // The steps after the mappings and NFKC only read the string: taken in list order, the
@@ -181,44 +178,33 @@ class PlanRun {
     if (!plan_.bidi_lacks_tables && (hits & plan_.check_bits) == 0) return STRINGPREP_OK;
     for (std::size_t i = 0; i < plan_.check_count; ++i) {
       const PreparationPlan::Check &check = plan_.checks[i];
-      switch (check.kind) {
-        case STRINGPREP_PROHIBIT_TABLE:
-          if ((hits & check.bits) != 0) return STRINGPREP_CONTAINS_PROHIBITED;
-          break;
-        case STRINGPREP_UNASSIGNED_TABLE:
-          if (masked_out(check.mask, flags_) || (flags_ & STRINGPREP_NO_UNASSIGNED) == 0) break;
-          if ((hits & check.bits) != 0) return STRINGPREP_CONTAINS_UNASSIGNED;
-          break;
-        default:  // the bidi rule
-          if (const stringprep_rc rc = check_bidi(hits, first, last); rc != STRINGPREP_OK)
-            return rc;
-          break;
-      }
+      const stringprep_rc rc = check.kind == STRINGPREP_BIDI
+                                   ? check_bidi(hits, first, last)
+                                   : check_step(check.kind, check.mask, flags_,
+                                                [&] { return (hits & check.bits) != 0; });
+      if (rc != STRINGPREP_OK) return rc;
     }
     return STRINGPREP_OK;
   }
 
-  // RFC 3454 section 6 with every bidi table of the list, as the engine's BIDI step: a
-  // prohibited code point fails first, then missing tables.
+  // The BIDI step, with every bidi table of the list.
   stringprep_rc check_bidi(std::uint32_t hits, std::uint32_t first,
                            std::uint32_t last) const noexcept {
-    if ((hits & plan_.bidi_prohibit_bits) != 0) return STRINGPREP_BIDI_CONTAINS_PROHIBITED;
-    if (plan_.bidi_lacks_tables) return STRINGPREP_PROFILE_ERROR;
-    std::uint32_t ral_bit = 0;
+    std::uint32_t ral_bit = 0;  // the last RandALCat table that holds a code point
     for (std::size_t i = plan_.ral_count; i > 0 && ral_bit == 0; --i)
       if ((hits & plan_.ral_bits[i - 1]) != 0) ral_bit = plan_.ral_bits[i - 1];
-    if (ral_bit == 0) return STRINGPREP_OK;
-    if ((hits & plan_.l_bits) != 0) return STRINGPREP_BIDI_BOTH_L_AND_RAL;
-    if ((code_point_properties(first).flags & ral_bit) == 0 ||
-        (code_point_properties(last).flags & ral_bit) == 0)
-      return STRINGPREP_BIDI_LEADTRAIL_NOT_RAL;
-    return STRINGPREP_OK;
+    const BidiFindings found{(hits & plan_.bidi_prohibit_bits) != 0, plan_.bidi_lacks_tables,
+                             ral_bit != 0, (hits & plan_.l_bits) != 0};
+    return bidi_rule(found, [&] {
+      return (code_point_properties(first).flags & ral_bit) != 0 &&
+             (code_point_properties(last).flags & ral_bit) != 0;
+    });
   }
 
   const PreparationPlan &plan_;
   const int flags_;
   CodePointBuffer &out_;
-  const bool nfkc_;  // the NFKC step runs
+  const bool nfkc_;  // the NFKC step runs, or conflicts with the flags
   bool active_[PreparationPlan::max_mappings] = {};
   std::uint32_t mapping_bits_ = 0;
   Survey survey_;

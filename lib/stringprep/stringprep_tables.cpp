@@ -22,17 +22,4 @@ std::ptrdiff_t stringprep_table_lookup(std::uint32_t c, const stringprep_table_r
   return -1;
 }
 
-std::ptrdiff_t stringprep_table_scan(const std::uint32_t *ucs4, std::size_t length,
-                                     std::size_t *row_index, const stringprep_table_row *table,
-                                     std::size_t row_count) noexcept {
-  for (std::size_t p = 0; p < length; ++p) {
-    const std::ptrdiff_t row = stringprep_table_lookup(ucs4[p], table, row_count);
-    if (row >= 0) {
-      if (row_index != nullptr) *row_index = static_cast<std::size_t>(row);
-      return static_cast<std::ptrdiff_t>(p);
-    }
-  }
-  return -1;
-}
-
 }  // namespace xnprep

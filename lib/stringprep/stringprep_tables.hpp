@@ -35,12 +35,6 @@ constexpr std::size_t replacement_length(const stringprep_table_row &row) {
 std::ptrdiff_t stringprep_table_lookup(std::uint32_t c, const stringprep_table_row *table,
                                        std::size_t row_count) noexcept;
 
-// Lowest position p < length whose code point is in the table, or -1.  On a hit the row's
-// index is stored in *row_index when row_index is not null; otherwise it is left alone.
-std::ptrdiff_t stringprep_table_scan(const std::uint32_t *ucs4, std::size_t length,
-                                     std::size_t *row_index, const stringprep_table_row *table,
-                                     std::size_t row_count) noexcept;
-
 }  // namespace xnprep
 
 #endif  // XNPREP_LIB_STRINGPREP_TABLES_HPP

@@ -12,6 +12,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -129,7 +130,9 @@ void icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input, 
 }
 
 bool contains(const Ucs4 &text, const stringprep_table_row *table, std::size_t rows) {
-  return xnprep::stringprep_table_scan(text.data(), text.size(), nullptr, table, rows) >= 0;
+  return std::any_of(text.begin(), text.end(), [&](std::uint32_t c) {
+    return xnprep::stringprep_table_lookup(c, table, rows) >= 0;
+  });
 }
 
 bool contains_unassigned(const Ucs4 &text) {

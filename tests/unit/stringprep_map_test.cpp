@@ -10,6 +10,7 @@
 
 #include <xnprep/stringprep.h>
 
+#include "stringprep/library_tables.hpp"
 #include "stringprep/stringprep_map.hpp"
 #include "stringprep/stringprep_tables.hpp"
 
@@ -23,11 +24,12 @@ stringprep_rc transcribed_map_step(std::uint32_t *ucs4, std::size_t &length, std
                                    const stringprep_table_row *table, std::size_t row_count) {
   std::size_t position = 0, remaining = length;
   for (;;) {
-    std::size_t row = 0;
-    const std::ptrdiff_t offset =
-        xnprep::stringprep_table_scan(ucs4 + position, remaining, &row, table, row_count);
-    if (offset < 0) return STRINGPREP_OK;
-    const auto p = static_cast<std::size_t>(offset);
+    std::size_t p = 0;
+    std::ptrdiff_t row = -1;
+    while (p < remaining &&
+           (row = xnprep::stringprep_table_lookup(ucs4[position + p], table, row_count)) < 0)
+      ++p;
+    if (row < 0) return STRINGPREP_OK;
     const std::size_t m = replacement_length(table[row]);
     if (length - 1 + m >= capacity) return STRINGPREP_TOO_SMALL_BUFFER;
     std::memmove(ucs4 + position + p + m, ucs4 + position + p + 1,
@@ -94,29 +96,23 @@ TEST(MapTableStep, MatchesTheStepByStepAlgorithm) {
   }
 }
 
-TEST(MapTableStep, MatchesOnTheShippedTables) {
-  const struct {
-    const stringprep_table_row *table;
-    std::size_t rows;
-  } tables[] = {{stringprep_rfc3454_B_1, STRINGPREP_RFC3454_B_1_ROWS},
-                {stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS},
-                {stringprep_rfc3454_B_3, STRINGPREP_RFC3454_B_3_ROWS},
-                {stringprep_saslprep_space_map, STRINGPREP_SASLPREP_SPACE_MAP_ROWS}};
+TEST(MapTableStep, MatchesOnTheLibrarysMappingTables) {
   std::mt19937 random(4013);
-  for (const auto &t : tables) {
+  for (const xnprep::LibraryTableEntry &t : xnprep::library_tables) {
+    if (t.mapping_slot < 0) continue;
     for (int round = 0; round < 2000; ++round) {
       const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 40)(random);
       std::vector<std::uint32_t> input(length);
       for (auto &c : input) {
         // Mostly code points of the table, some others.
         const auto &row =
-            t.table[std::uniform_int_distribution<std::size_t>(0, t.rows - 1)(random)];
+            t.rows[std::uniform_int_distribution<std::size_t>(0, t.row_count - 1)(random)];
         c = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 0x61 : row.start;
       }
       const std::size_t capacity =
           std::uniform_int_distribution<std::size_t>(length, length * 4 + 1)(random);
-      ASSERT_EQ(run(xnprep::map_table_step, input, capacity, t.table, t.rows),
-                run(transcribed_map_step, input, capacity, t.table, t.rows));
+      ASSERT_EQ(run(xnprep::map_table_step, input, capacity, t.rows, t.row_count),
+                run(transcribed_map_step, input, capacity, t.rows, t.row_count));
     }
   }
 }

@@ -1,10 +1,14 @@
-// The shipped profiles, through stringprep_profile (by name) and stringprep (in place): the
-// consequences of their step lists and of the engine's mask rule.
+// The shipped profiles, through stringprep_profile (by name), stringprep (in place) and
+// stringprep_4i: the consequences of their step lists and of the engine's mask rule, and
+// a string for each step of each list that shows the step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <xnprep/stringprep.h>
 
@@ -19,26 +23,32 @@ const char *const nfkc_profiles[] = {"Nameprep", "KRBprep",   "Nodeprep", "Resou
 const char *const all_profiles[] = {"Nameprep", "KRBprep",  "Nodeprep",  "Resourceprep", "plain",
                                     "trace",    "SASLprep", "ISCSIprep", "iSCSI"};
 
+// A code and, on success, the prepared text as UTF-8 or as UCS-4.
+template <typename Text>
 struct Outcome {
   int rc;
-  std::string output;
+  Text output;
   bool operator==(const Outcome &) const = default;
 };
+using Utf8Outcome = Outcome<std::string>;
+using Ucs4Outcome = Outcome<std::u32string>;
 
-std::ostream &operator<<(std::ostream &os, const Outcome &o) {
+template <typename Text>
+std::ostream &operator<<(std::ostream &os, const Outcome<Text> &o) {
   os << "rc " << o.rc << " \"";
-  for (unsigned char c : o.output) os << "\\x" << std::hex << int(c) << std::dec;
+  for (const auto c : o.output)
+    os << "\\x" << std::hex << std::uint32_t(std::make_unsigned_t<decltype(c)>(c)) << std::dec;
   return os << "\"";
 }
 
-Outcome by_name(const char *profile, int flags, const std::string &input) {
+Utf8Outcome by_name(const char *profile, int flags, const std::string &input) {
   char *out = reinterpret_cast<char *>(1);  // must stay untouched on failure
   const int rc = stringprep_profile(input.c_str(), &out, profile, flags);
   if (rc != STRINGPREP_OK) {
     EXPECT_EQ(out, reinterpret_cast<char *>(1)) << profile;
     return {rc, ""};
   }
-  Outcome outcome{rc, out};
+  Utf8Outcome outcome{rc, out};
   std::free(out);
   return outcome;
 }
@@ -50,7 +60,7 @@ const stringprep_profile_step *steps_of(const char *name) {
 }
 
 // stringprep() in a buffer with ample room gives the same result as stringprep_profile.
-Outcome in_place(const char *profile, int flags, const std::string &input) {
+Utf8Outcome in_place(const char *profile, int flags, const std::string &input) {
   std::string buffer = input + '\0';
   buffer.resize(input.size() * 8 + 32, 'x');
   const int rc = stringprep(buffer.data(), buffer.size(), flags, steps_of(profile));
@@ -140,7 +150,7 @@ const ProfileCase profile_cases[] = {
 TEST(StringprepProfiles, Consequences) {
   for (const ProfileCase &c : profile_cases) {
     SCOPED_TRACE(std::string(c.profile) + " flags " + std::to_string(c.flags));
-    const Outcome expected{c.rc, c.output};
+    const Utf8Outcome expected{c.rc, c.output};
     EXPECT_EQ(by_name(c.profile, c.flags, c.input), expected);
     EXPECT_EQ(in_place(c.profile, c.flags, c.input), expected);
   }
@@ -199,45 +209,152 @@ TEST(StringprepProfile, GrowsUntilTheResultFits) {
   }
   input += "\u33C6";  // four code points, one of them three bytes long
   expected += "c\u2215kg";
-  EXPECT_EQ(by_name("Nameprep", 0, input), (Outcome{STRINGPREP_OK, expected}));
+  EXPECT_EQ(by_name("Nameprep", 0, input), (Utf8Outcome{STRINGPREP_OK, expected}));
 }
 
-// Step counts and the masks of the lists, which decide the mask rule's consequences.
-TEST(StringprepProfiles, StepLists) {
-  const struct {
-    const stringprep_profile_step *steps;
-    std::size_t count;
-  } lists[] = {{stringprep_nameprep, 17},      {stringprep_kerberos5, 17},
-               {stringprep_xmpp_nodeprep, 20}, {stringprep_xmpp_resourceprep, 17},
-               {stringprep_plain, 12},         {stringprep_trace, 12},
-               {stringprep_saslprep, 18},      {stringprep_iscsi, 20}};
-  for (const auto &list : lists) {
-    std::size_t n = 0;
-    while (list.steps[n].kind != 0) {
-      const stringprep_profile_step &step = list.steps[n];
-      const bool has_table = step.kind != STRINGPREP_NFKC && step.kind != STRINGPREP_BIDI;
-      EXPECT_EQ(step.table != nullptr, has_table);
-      if (step.kind == STRINGPREP_UNASSIGNED_TABLE) {
-        EXPECT_EQ(step.flags, 0xFFFFFFFBu);
+// A string that shows what one step of a profile does: the profile prepares it to `rc`
+// and `output`, and the profile without that step prepares it otherwise.  A few steps
+// have a string of their own but no string shows them, since steps before or after them
+// do all they would do (`hidden_by` tells which).
+struct Witness {
+  int flags;
+  std::u32string input;
+  int rc;
+  std::u32string output;
+  const char *hidden_by = nullptr;
+};
+
+// stringprep_4i with ample room.
+Ucs4Outcome prepare_4i(const stringprep_profile_step *steps, int flags,
+                       const std::u32string &input) {
+  std::vector<std::uint32_t> buffer(input.begin(), input.end());
+  buffer.resize(input.size() * 20 + 16);
+  std::size_t length = input.size();
+  const int rc = stringprep_4i(buffer.data(), &length, buffer.size(), flags, steps);
+  if (rc != STRINGPREP_OK) return {rc, {}};
+  return {rc, std::u32string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length))};
+}
+
+// stringprep() on the UTF-8 form of the input, as UCS-4 again; the input holds no
+// surrogate code point.
+Ucs4Outcome prepare_utf8(const stringprep_profile_step *steps, int flags,
+                         const std::u32string &input) {
+  const std::vector<std::uint32_t> ucs4(input.begin(), input.end());
+  char *utf8 =
+      stringprep_ucs4_to_utf8(ucs4.data(), static_cast<ssize_t>(ucs4.size()), nullptr, nullptr);
+  std::string buffer(utf8);
+  std::free(utf8);
+  buffer.resize(buffer.size() * 20 + 16);
+  const int rc = stringprep(buffer.data(), buffer.size(), flags, steps);
+  if (rc != STRINGPREP_OK) return {rc, {}};
+  std::size_t length = 0;
+  std::uint32_t *prepared = stringprep_utf8_to_ucs4(buffer.c_str(), -1, &length);
+  const std::u32string output(prepared, prepared + length);
+  std::free(prepared);
+  return {rc, output};
+}
+
+std::vector<stringprep_profile_step> without_step(const stringprep_profile_step *steps,
+                                                  std::size_t omitted) {
+  std::vector<stringprep_profile_step> list;
+  for (std::size_t i = 0; steps[i].kind != 0; ++i)
+    if (i != omitted) list.push_back(steps[i]);
+  list.push_back({});
+  return list;
+}
+
+// Witnesses of the steps, by kind and table.
+const Witness b_1{0, U"a\u00ADb", STRINGPREP_OK, U"ab"};
+const Witness b_2{0, U"A", STRINGPREP_OK, U"a"};
+const Witness b_3{0, U"A\u037A", STRINGPREP_OK, U"a \u0345"};    // B.2 maps U+037A
+const Witness space_map{0, U"a\u200Bb", STRINGPREP_OK, U"a b"};  // B.1 would drop U+200B
+const Witness nfkc{0, U"\u00AA", STRINGPREP_OK, U"a"};           // not U+FB01, which B.2 maps
+const Witness c_1_1{0, U"a b", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_1_2{0, U"\u1680", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_2_1{0, U"a\u0007", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_2_2{0, U"a\u0080", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_3{0, U"\uE000", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_4{0, U"\uFDD0", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_5{0, U"a\xD800", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_6{0, U"\uFFFD", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_7{0, U"\u2FF0", STRINGPREP_CONTAINS_PROHIBITED, U""};
+// Without this step the bidi step rejects U+200E.
+const Witness c_8{0, U"\u200E", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness c_9{0, U"\U000E0001", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness nodeprep_prohibit{0, U"a@b", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness iscsi_prohibit{0, U"a/b", STRINGPREP_CONTAINS_PROHIBITED, U""};
+const Witness bidi{0, U"\u05D01", STRINGPREP_BIDI_LEADTRAIL_NOT_RAL, U""};
+// The bidi tables show in that the BIDI step fails without any one of them.
+const Witness bidi_prohibit{0, U"a", STRINGPREP_OK, U"a"};
+const Witness bidi_ral{0, U"\u05D0a", STRINGPREP_BIDI_BOTH_L_AND_RAL, U""};
+const Witness bidi_l{0, U"\u0627\u0628", STRINGPREP_OK, U"\u0627\u0628"};
+const Witness unassigned{no_unassigned, U"\u0221", STRINGPREP_CONTAINS_UNASSIGNED, U""};
+
+// clang-format off
+// Steps that no string shows.  The iSCSI table prohibits all of C.1.1 and C.2.1 besides;
+// SASLprep's space map takes every code point of C.1.2 before its prohibition step sees
+// it, and NFKC makes none.
+const Witness iscsi_c_1_1{0, U" ", STRINGPREP_CONTAINS_PROHIBITED, U"", "the iSCSI table"};
+const Witness iscsi_c_2_1{0, U"\u007F", STRINGPREP_CONTAINS_PROHIBITED, U"", "the iSCSI table"};
+const Witness saslprep_c_1_2{0, U"\u1680", STRINGPREP_OK, U" ", "the space map"};
+
+const std::vector<Witness> iscsi_witnesses = {
+    b_1, b_2, nfkc, iscsi_c_1_1, c_1_2, iscsi_c_2_1, c_2_2, c_3, c_4, c_5, c_6, c_7, c_8, c_9,
+    iscsi_prohibit, bidi, bidi_prohibit, bidi_ral, bidi_l, unassigned};
+const std::vector<Witness> plain_witnesses = {
+    c_2_1, c_2_2, c_3, c_4, c_5, c_6, c_8, c_9, bidi, bidi_prohibit, bidi_ral, bidi_l};
+
+const struct {
+  const char *profile;
+  std::vector<Witness> steps;  // one for each step of the profile, in list order
+} step_witnesses[] = {
+    {"Nameprep", {b_1, b_2, nfkc, c_1_2, c_2_2, c_3, c_4, c_5, c_6, c_7, c_8, c_9, bidi,
+                  bidi_prohibit, bidi_ral, bidi_l, unassigned}},
+    {"KRBprep", {b_1, b_3, nfkc, c_1_2, c_2_2, c_3, c_4, c_5, c_6, c_7, c_8, c_9, bidi,
+                 bidi_prohibit, bidi_ral, bidi_l, unassigned}},
+    {"Nodeprep", {b_1, b_2, nfkc, c_1_1, c_1_2, c_2_1, c_2_2, c_3, c_4, c_5, c_6, c_7, c_8, c_9,
+                  nodeprep_prohibit, bidi, bidi_prohibit, bidi_ral, bidi_l, unassigned}},
+    {"Resourceprep", {b_1, nfkc, c_1_2, c_2_1, c_2_2, c_3, c_4, c_5, c_6, c_7, c_8, c_9, bidi,
+                      bidi_prohibit, bidi_ral, bidi_l, unassigned}},
+    {"plain", plain_witnesses},
+    {"trace", plain_witnesses},
+    {"SASLprep", {space_map, b_1, nfkc, saslprep_c_1_2, c_2_1, c_2_2, c_3, c_4, c_5, c_6, c_7,
+                  c_8, c_9, bidi, bidi_prohibit, bidi_ral, bidi_l, unassigned}},
+    {"ISCSIprep", iscsi_witnesses},
+    {"iSCSI", iscsi_witnesses},
+};
+// clang-format on
+
+// Each step of each profile shows in the result of some string: a step missing from a
+// list, one too many, or one with another table changes some result below, and so does a
+// mask on a mapping or NFKC step (with FlagsAgainstEveryProfile for NFKC and unassigned
+// steps).
+TEST(StringprepProfiles, EveryStepShows) {
+  for (const auto &[profile, witnesses] : step_witnesses) {
+    const stringprep_profile_step *steps = steps_of(profile);
+    std::size_t step_count = 0;
+    while (steps[step_count].kind != 0) ++step_count;
+    ASSERT_EQ(witnesses.size(), step_count) << profile;
+    for (std::size_t i = 0; i < step_count; ++i) {
+      const Witness &w = witnesses[i];
+      SCOPED_TRACE(std::string(profile) + " step " + std::to_string(i));
+      const Ucs4Outcome expected{w.rc, w.output};
+      EXPECT_EQ(prepare_4i(steps, w.flags, w.input), expected);
+      // The caller's flags other than STRINGPREP_NO_NFKC switch off no mapping or NFKC step.
+      if (w.flags == 0 && w.rc == STRINGPREP_OK) {
+        EXPECT_EQ(prepare_4i(steps, no_bidi | no_unassigned, w.input), expected);
       }
-      if (step.kind == STRINGPREP_NFKC || step.kind == STRINGPREP_MAP_TABLE ||
-          step.kind == STRINGPREP_PROHIBIT_TABLE || step.kind == STRINGPREP_BIDI) {
-        EXPECT_EQ(step.flags, 0u);
+      if (w.input.find_first_of(U"\xD800") == std::u32string::npos) {
+        EXPECT_EQ(prepare_utf8(steps, w.flags, w.input), expected);
       }
-      ++n;
+      const std::vector<stringprep_profile_step> fewer = without_step(steps, i);
+      if (w.hidden_by == nullptr) {
+        EXPECT_NE(prepare_4i(fewer.data(), w.flags, w.input), expected);
+      } else {
+        EXPECT_EQ(prepare_4i(fewer.data(), w.flags, w.input), expected) << w.hidden_by;
+      }
     }
-    EXPECT_EQ(n, list.count);
-    EXPECT_EQ(list.steps[n].flags, 0u);
-    EXPECT_EQ(list.steps[n].table, nullptr);
-    EXPECT_EQ(list.steps[n].row_count, 0u);
   }
-  EXPECT_EQ(stringprep_kerberos5[1].table, stringprep_rfc3454_B_3);
-  EXPECT_EQ(stringprep_nameprep[13].flags, 0xFFFFFFFDu);
-  EXPECT_EQ(stringprep_iscsi[17].flags, 0xFFFFFFFDu);
-  EXPECT_EQ(stringprep_xmpp_nodeprep[17].flags, 0u);
-  EXPECT_EQ(stringprep_iscsi[14].table, stringprep_iscsi_prohibit);
-  EXPECT_EQ(stringprep_iscsi[14].row_count, std::size_t{STRINGPREP_ISCSI_PROHIBIT_ROWS});
-  EXPECT_EQ(stringprep_saslprep[0].table, stringprep_saslprep_space_map);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The Stringprep tables' shapes and particulars, and the two lookups.  Membership of every
-// code point is compared with independent sources by rfc3454_tables_oracle.
+// The Stringprep tables' shapes and particulars, and the lookups of the engine: the binary
+// search and the scan of a step's table.  Membership of every code point is compared with
+// independent sources by rfc3454_tables_python_peer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +13,13 @@
 #include <xnprep/stringprep.h>
 
 #include "public_tables.hpp"
+#include "stringprep/step_table.hpp"
 #include "stringprep/stringprep_tables.hpp"
 
 namespace {
 
 using xnprep::replacement_length;
 using xnprep::stringprep_table_lookup;
-using xnprep::stringprep_table_scan;
 
 const NamedTable &table_named(const char *name) {
   for (const NamedTable &t : public_stringprep_tables)
@@ -229,24 +230,28 @@ TEST(StringprepTableLookup, RangeBoundsAndExtremes) {
   }
 }
 
-TEST(StringprepTableScan, FindsTheFirstHit) {
+// The table of a step, whether the library's own (read through the code point
+// properties) or a caller's copy of it (binary search): the first hit, the row of a code
+// point, nothing beyond the given length.
+TEST(StepTable, FindsTheFirstHitAndItsRow) {
+  const std::vector<stringprep_table_row> copy(
+      stringprep_rfc3454_B_2, stringprep_rfc3454_B_2 + STRINGPREP_RFC3454_B_2_ROWS + 1);
   const std::uint32_t text[] = {0x0061, 0x0041, 0x0062, 0x0042};
-  std::size_t row = 99;
-  EXPECT_EQ(
-      stringprep_table_scan(text, 0, &row, stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS),
-      -1);
-  EXPECT_EQ(row, 99u);
-  EXPECT_EQ(
-      stringprep_table_scan(text, 4, &row, stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS), 1);
-  EXPECT_EQ(row, 0u);
-  EXPECT_EQ(
-      stringprep_table_scan(text, 4, nullptr, stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS),
-      1);
-  row = 99;
-  EXPECT_EQ(
-      stringprep_table_scan(text, 1, &row, stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS),
-      -1);
-  EXPECT_EQ(row, 99u);
+  for (const stringprep_table_row *rows : {stringprep_rfc3454_B_2, copy.data()}) {
+    SCOPED_TRACE(rows == copy.data() ? "copy" : "library");
+    const xnprep::StepTable table(rows, STRINGPREP_RFC3454_B_2_ROWS);
+    EXPECT_EQ(table.scan(text, 0), -1);
+    EXPECT_EQ(table.scan(text, 1), -1);
+    EXPECT_EQ(table.scan(text, 4), 1);
+    EXPECT_EQ(table.scan(text + 2, 2), 1);
+    EXPECT_TRUE(table.contains(0x0041));
+    EXPECT_FALSE(table.contains(0x0061));
+    EXPECT_EQ(table.row_of(0x0041), rows);
+    EXPECT_EQ(table.row_of(0x33C6),
+              rows + stringprep_table_lookup(0x33C6, rows, STRINGPREP_RFC3454_B_2_ROWS));
+    EXPECT_EQ(table.row_of(0x0061), nullptr);
+    EXPECT_EQ(table.row_of(0x110000), nullptr);
+  }
 }
 
 }  // namespace

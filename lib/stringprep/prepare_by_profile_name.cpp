@@ -1,4 +1,4 @@
-// Preparation by profile name into a newly allocated result.
+// stringprep_profile(): preparation by profile name into a newly allocated result.
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
