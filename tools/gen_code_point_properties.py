@@ -2,12 +2,14 @@
 """Writes lib/unicode/tables/code_point_properties.cpp: for every code point U+0000..U+10FFFF, in
 one two-stage lookup, what the library's own Stringprep tables and its NFKC say about it.
 
-usage: gen_code_point_properties.py [--rfc FILE] [--profile-tables FILE] [--unicode-data FILE]
-                                    [--exclusions FILE] [--output FILE]
+usage: gen_code_point_properties.py [--table-list FILE] [--rfc FILE] [--profile-tables FILE]
+                                    [--unicode-data FILE] [--exclusions FILE] [--output FILE]
 
 A record holds:
-- one bit per library table (the seventeen tables of RFC 3454 and the three tables of
-  lib/stringprep/tables/profile_tables.inc) that holds the code point, in the order of LIBRARY_TABLES;
+- one bit per library table that holds the code point, in the order of the list
+  XNPREP_LIBRARY_TABLES of lib/unicode/code_point_properties.hpp (the seventeen tables of
+  RFC 3454, read from the RFC, and the tables profiles add, read from
+  lib/stringprep/tables/profile_tables.inc);
 - for each mapping table holding it, the index of the row that does;
 - its canonical combining class, and two NFKC bits:
   nfkc_quiet: it has no decomposition and is not the second character of any composition
@@ -30,13 +32,7 @@ from generated_file import banner, parse_arguments, write
 from unicode_data import read_exclusions, read_unicode_data
 
 LAST = 0x10FFFF
-# (C++ enumerator, source): the bit order of the records.
-LIBRARY_TABLES = [(suffix, "RFC 3454 " + name) for name, suffix, _, _ in rfc3454.TABLES] + [
-    ("nodeprep_prohibit", "stringprep_xmpp_nodeprep_prohibit"),
-    ("iscsi_prohibit", "stringprep_iscsi_prohibit"),
-    ("saslprep_space_map", "stringprep_saslprep_space_map"),
-]
-MAPPING_TABLES = ["B_1", "B_2", "B_3", "saslprep_space_map"]
+RFC3454_PREFIX = "stringprep_rfc3454_"
 NFKC_STARTER_BIT = 29
 NFKC_QUIET_BIT = 30
 NFKC_SELF_COMPOSED_BIT = 31
@@ -67,15 +63,32 @@ def read_profile_tables(path):
     return tables
 
 
-def table_rows(rfc_text, profile_tables_path):
+def read_table_list(path):
+    """[(C++ enumerator, table symbol, whether it maps)] of the library's tables, in the order
+    of their bits, from the XNPREP_LIBRARY_TABLES list of the header."""
+    entry = re.compile(r'X\((\w+),\s*"[^"]*",\s*(\w+),\s*\w+,\s*(true|false)\)')
+    with open(path, encoding="utf-8") as f:
+        text = f.read().replace("\\\n", " ")
+    tables = [(m.group(1), m.group(2), m.group(3) == "true") for m in entry.finditer(text)]
+    if not tables:
+        raise SystemExit("%s: no XNPREP_LIBRARY_TABLES entries" % path)
+    return tables
+
+
+def table_rows(rfc_text, profile_tables_path, table_list):
+    """{C++ enumerator: rows} of every table of the list: the RFC's listing of its tables,
+    the written-out rows of the others."""
     listings = rfc3454.parse_listings(rfc_text)
+    counts = {suffix: (name, count) for name, suffix, _, count in rfc3454.TABLES}
     profile_tables = read_profile_tables(profile_tables_path)
     rows = {}
-    for (suffix, source), (name, _, _, count) in zip(LIBRARY_TABLES, rfc3454.TABLES):
-        rows[suffix] = listings[name]
-        assert len(rows[suffix]) == count, source
-    for suffix, source in LIBRARY_TABLES[len(rfc3454.TABLES):]:
-        rows[suffix] = profile_tables[source]
+    for enumerator, symbol, _ in table_list:
+        if symbol.startswith(RFC3454_PREFIX):
+            name, count = counts[symbol[len(RFC3454_PREFIX):]]
+            rows[enumerator] = listings[name]
+            assert len(rows[enumerator]) == count, symbol
+        else:
+            rows[enumerator] = profile_tables[symbol]
     return rows
 
 
@@ -144,17 +157,18 @@ def nfkc_properties(classes, mappings, excluded):
     return special
 
 
-def build_records(rows, classes, special):
+def build_records(rows, classes, special, table_list):
     bits = [0] * (LAST + 1)
-    mapping_rows = {suffix: {} for suffix in MAPPING_TABLES}
-    for position, (suffix, _) in enumerate(LIBRARY_TABLES):
-        for index, (first, last, _) in enumerate(rows[suffix]):
+    mapping_tables = [enumerator for enumerator, _, maps in table_list if maps]
+    mapping_rows = {enumerator: {} for enumerator in mapping_tables}
+    for position, (enumerator, _, _) in enumerate(table_list):
+        for index, (first, last, _) in enumerate(rows[enumerator]):
             for cp in range(first, last + 1):
                 bits[cp] |= 1 << position
-                if suffix in mapping_rows:
-                    mapping_rows[suffix][cp] = index
+                if enumerator in mapping_rows:
+                    mapping_rows[enumerator][cp] = index
     record_of, records, stage = {}, [], []
-    empty = (0, 0, 0, 0, 0, 0)
+    empty = (0, 0) + (0,) * len(mapping_tables)
     record_of[empty] = 0
     records.append(empty)
     for cp in range(LAST + 1):
@@ -163,7 +177,7 @@ def build_records(rows, classes, special):
         flags = (bits[cp] | (quiet << NFKC_QUIET_BIT) | (self_composed << NFKC_SELF_COMPOSED_BIT)
                  | (stable_starter << NFKC_STARTER_BIT))
         record = (flags, classes.get(cp, 0)) + tuple(
-            mapping_rows[suffix].get(cp, 0) for suffix in MAPPING_TABLES)
+            mapping_rows[enumerator].get(cp, 0) for enumerator in mapping_tables)
         if record not in record_of:
             record_of[record] = len(records)
             records.append(record)
@@ -183,7 +197,7 @@ def two_stages(stage, shift):
     return index, blocks
 
 
-def render(records, shift, index, blocks, sources):
+def render(records, shift, index, blocks, sources, table_list):
     out = banner(__file__, sources, """Per code point: the library tables that hold it, its rows
         in the mapping tables, its combining class and its NFKC stability; see
         code_point_properties.hpp.""")
@@ -195,7 +209,7 @@ def render(records, shift, index, blocks, sources):
         "namespace xnprep {",
         "",
         "// {library tables and NFKC bits, combining class, rows in %s}"
-        % ", ".join(MAPPING_TABLES),
+        % ", ".join(enumerator for enumerator, _, maps in table_list if maps),
         "constexpr CodePointProperties code_point_records[] = {",
     ]
     for flags, combining_class, *mapping in records:
@@ -218,9 +232,11 @@ def render(records, shift, index, blocks, sources):
         out.append("    },")
     out.append("};")
     out.append("")
-    for position, (suffix, _) in enumerate(LIBRARY_TABLES):
-        out.append("static_assert(static_cast<int>(LibraryTable::%s) == %d);" % (suffix, position))
-    out.append("static_assert(static_cast<int>(LibraryTable::count) == %d);" % len(LIBRARY_TABLES))
+    # The bits above follow the list as it was when this file was written.
+    for position, (enumerator, _, _) in enumerate(table_list):
+        out.append("static_assert(static_cast<int>(LibraryTable::%s) == %d);"
+                   % (enumerator, position))
+    out.append("static_assert(static_cast<int>(LibraryTable::count) == %d);" % len(table_list))
     out.append("static_assert(nfkc_stable_starter_bit == 1u << %d);" % NFKC_STARTER_BIT)
     out.append("static_assert(nfkc_quiet_bit == 1u << %d);" % NFKC_QUIET_BIT)
     out.append("static_assert(nfkc_self_composed_bit == 1u << %d);" % NFKC_SELF_COMPOSED_BIT)
@@ -236,7 +252,9 @@ def render(records, shift, index, blocks, sources):
 def main():
     args = parse_arguments(
         __doc__,
-        [("rfc", "data/rfc3454.txt", "the text of RFC 3454"),
+        [("table-list", "lib/unicode/code_point_properties.hpp",
+          "the header whose XNPREP_LIBRARY_TABLES lists the library's tables"),
+         ("rfc", "data/rfc3454.txt", "the text of RFC 3454"),
          ("profile-tables", "lib/stringprep/tables/profile_tables.inc",
           "the tables that profiles add"),
          ("unicode-data", "data/unicode-3.2.0/UnicodeData-3.2.0.txt", "UnicodeData.txt"),
@@ -245,11 +263,13 @@ def main():
         [("output", "lib/unicode/tables/code_point_properties.cpp", "the properties")])
     rfc, profile_tables = args.rfc, args.profile_tables
     unicode_data, exclusions = args.unicode_data, args.exclusions
+    table_list = read_table_list(args.table_list)
     with open(rfc, encoding="ascii") as f:
-        rows = table_rows(f.read(), profile_tables)
+        rows = table_rows(f.read(), profile_tables, table_list)
     classes, mappings = read_unicode_data(unicode_data)
     excluded = read_exclusions(exclusions)
-    records, stage = build_records(rows, classes, nfkc_properties(classes, mappings, excluded))
+    special = nfkc_properties(classes, mappings, excluded)
+    records, stage = build_records(rows, classes, special, table_list)
     assert len(records) <= 0xFFFF
     best = None
     for shift in range(4, 11):
@@ -258,8 +278,8 @@ def main():
         if best is None or size < best[0]:
             best = (size, shift, index, blocks)
     _, shift, index, blocks = best
-    sources = [rfc, profile_tables, unicode_data, exclusions]
-    write(args.output, render(records, shift, index, blocks, sources))
+    sources = [args.table_list, rfc, profile_tables, unicode_data, exclusions]
+    write(args.output, render(records, shift, index, blocks, sources, table_list))
 
 
 if __name__ == "__main__":
