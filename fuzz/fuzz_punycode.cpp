@@ -12,7 +12,7 @@
 
 namespace {
 
-using fuzz::CodePoints;
+using xnprep_test::CodePoints;
 using Flags = std::vector<unsigned char>;
 
 struct Encoded {
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text = input.rest();
   const bool with_flags = (mode & 1) != 0;
 
-  const CodePoints cps = fuzz::code_points_of(text);
+  const CodePoints cps = fuzz::lenient_code_points_of(text);
   Flags flags(cps.size());
   for (std::size_t j = 0; j < cps.size(); ++j) flags[j] = flag_pattern >> (j % 8) & 1;
   check_encode(cps, with_flags ? &flags : nullptr, slack);

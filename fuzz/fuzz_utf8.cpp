@@ -11,7 +11,7 @@
 
 namespace {
 
-using fuzz::CodePoints;
+using xnprep_test::CodePoints;
 
 // RFC 3629 by values: each sequence decodes to the shortest form of a scalar value.
 bool strictly_well_formed(const std::string &bytes, CodePoints *decoded) {
@@ -62,8 +62,8 @@ void check_utf8_to_ucs4(const std::string &bytes, bool counted) {
     return;
   }
   FUZZ_CHECK(ucs4 != nullptr);
-  const CodePoints got = fuzz::take_ucs4(ucs4);
-  const CodePoints want = fuzz::up_to_zero(expected);
+  const CodePoints got = xnprep_test::take_code_points(ucs4);
+  const CodePoints want = xnprep_test::up_to_zero(expected);
   FUZZ_CHECK(got == want);
   FUZZ_CHECK(count == want.size());
 
@@ -72,7 +72,7 @@ void check_utf8_to_ucs4(const std::string &bytes, bool counted) {
   char *utf8 =
       stringprep_ucs4_to_utf8(want.data(), static_cast<ssize_t>(want.size()), &read, &written);
   FUZZ_CHECK(utf8 != nullptr);
-  const std::string back = fuzz::take_string(utf8);
+  const std::string back = xnprep_test::take_string(utf8);
   FUZZ_CHECK(back == std::string(bytes.c_str()));
   FUZZ_CHECK(read == want.size() && written == back.size());
 }
@@ -83,7 +83,7 @@ void check_ucs4_to_utf8(const CodePoints &input, bool counted) {
   std::size_t read = 777, written = 777;
   char *utf8 = stringprep_ucs4_to_utf8(
       terminated.data(), counted ? static_cast<ssize_t>(input.size()) : -1, &read, &written);
-  const CodePoints scanned = fuzz::up_to_zero(input);
+  const CodePoints scanned = xnprep_test::up_to_zero(input);
   std::size_t bad = scanned.size();
   for (std::size_t i = 0; i < scanned.size() && bad == scanned.size(); ++i)
     if (scanned[i] >= 0x80000000) bad = i;
@@ -93,7 +93,7 @@ void check_ucs4_to_utf8(const CodePoints &input, bool counted) {
     return;
   }
   FUZZ_CHECK(utf8 != nullptr);
-  const std::string text = fuzz::take_string(utf8);
+  const std::string text = xnprep_test::take_string(utf8);
   FUZZ_CHECK(read == scanned.size() && written == text.size());
 
   // Every character comes back through the one-character decoder, with the length that the
@@ -116,7 +116,7 @@ void check_ucs4_to_utf8(const CodePoints &input, bool counted) {
   std::size_t count = 0;
   std::uint32_t *back = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
   FUZZ_CHECK((back != nullptr) == scalar_values);
-  if (back != nullptr) FUZZ_CHECK(fuzz::take_ucs4(back) == scanned);
+  if (back != nullptr) FUZZ_CHECK(xnprep_test::take_code_points(back) == scanned);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool counted = (mode & 1) != 0;
 
   check_utf8_to_ucs4(bytes, counted);
-  check_ucs4_to_utf8(fuzz::code_points_of(bytes), counted);
+  check_ucs4_to_utf8(fuzz::lenient_code_points_of(bytes), counted);
 
   // The one-character decoder on raw bytes stops at a byte that continues nothing, and so
   // never reads past the terminator.

@@ -13,9 +13,11 @@
 
 #include <xnprep/xnprep.h>
 
+#include "text.hpp"
+
 namespace {
 
-using CodePoints = std::vector<std::uint32_t>;
+using xnprep_test::CodePoints;
 
 // Inputs that every thread reads.
 const std::string names[] = {
@@ -35,25 +37,13 @@ std::string show(const char *text) {
   return out;
 }
 
+// A malloc'ed result of either kind, written down as text and freed.
 std::string take(char *text) {
-  std::string out = show(text);
-  std::free(text);
-  return out;
+  return xnprep_test::take_string(text);
 }
 
 std::string take(std::uint32_t *ucs4) {
-  std::string out;
-  for (const std::uint32_t *p = ucs4; p != nullptr && *p != 0; ++p) out += std::to_string(*p) + ",";
-  std::free(ucs4);
-  return out;
-}
-
-CodePoints ucs4_of(const std::string &utf8) {
-  CodePoints out;
-  std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, nullptr);
-  for (const std::uint32_t *p = ucs4; p != nullptr && *p != 0; ++p) out.push_back(*p);
-  std::free(ucs4);
-  return out;
+  return xnprep_test::describe(xnprep_test::take_code_points(ucs4));
 }
 
 // The code a call returns, then the result it stored through its pointer (the call runs
@@ -76,7 +66,7 @@ std::string counted(Call call) {
 // One call of each family on one input, written down as text.
 std::string run_every_family(const std::string &name) {
   std::string log;
-  const CodePoints ucs4 = ucs4_of(name);
+  const CodePoints ucs4 = xnprep_test::code_points_of(name);
   CodePoints terminated = ucs4;
   terminated.push_back(0);
   const char *in = name.c_str();
