@@ -15,12 +15,14 @@
 
 #include <xnprep/xnprep.h>
 
+#include "scoped_charset.hpp"
 #include "text.hpp"
 
 namespace {
 
 using xnprep_test::code_points_of;
 using xnprep_test::CodePoints;
+using xnprep_test::ScopedCharset;
 using xnprep_test::take_code_points;
 using xnprep_test::take_string;
 using xnprep_test::up_to_zero;
@@ -326,10 +328,8 @@ void register_idna() {
   const std::string latin1_labels = repeat(std::string("\xE4."), units(2));
   const auto in_latin1 = [](auto run) {
     return [run] {
-      setenv("CHARSET", "ISO-8859-1", 1);
-      auto result = run();
-      unsetenv("CHARSET");
-      return result;
+      const ScopedCharset charset("ISO-8859-1");
+      return run();
     };
   };
   add("IdnaToAsciiLz/non-ASCII labels", in_latin1(named(idna_to_ascii_lz, latin1_labels)),
@@ -360,10 +360,8 @@ void register_tld() {
   add("TldCheck8z/permitted",
       check([=](std::size_t *e) { return tld_check_8z(name.c_str(), e, nullptr); }), passes);
   add("TldCheckLz/permitted", check([=](std::size_t *e) {
-        setenv("CHARSET", "UTF-8", 1);
-        const int rc = tld_check_lz(name.c_str(), e, nullptr);
-        unsetenv("CHARSET");
-        return rc;
+        const ScopedCharset charset("UTF-8");
+        return tld_check_lz(name.c_str(), e, nullptr);
       }),
       passes);
   add("TldCheck4/permitted",
@@ -444,19 +442,15 @@ void register_charset() {
   add(
       "LocaleToUtf8/ISO-8859-1",
       [=] {
-        setenv("CHARSET", "ISO-8859-1", 1);
-        std::string out = take_string(stringprep_locale_to_utf8(latin1.c_str()));
-        unsetenv("CHARSET");
-        return out;
+        const ScopedCharset charset("ISO-8859-1");
+        return take_string(stringprep_locale_to_utf8(latin1.c_str()));
       },
       umlauts);
   add(
       "Utf8ToLocale/ISO-8859-1",
       [=] {
-        setenv("CHARSET", "ISO-8859-1", 1);
-        std::string out = take_string(stringprep_utf8_to_locale(umlauts.c_str()));
-        unsetenv("CHARSET");
-        return out;
+        const ScopedCharset charset("ISO-8859-1");
+        return take_string(stringprep_utf8_to_locale(umlauts.c_str()));
       },
       latin1);
   // A version text of a megabyte of digits.

@@ -16,6 +16,7 @@
 #include <xnprep/xnprep.h>
 
 #include "allocation_counter.hpp"
+#include "scoped_charset.hpp"
 #include "text.hpp"
 
 namespace {
@@ -24,6 +25,7 @@ using allocation_counter::Armed;
 using allocation_counter::failed;
 using xnprep_test::code_points_of;
 using xnprep_test::CodePoints;
+using xnprep_test::ScopedCharset;
 
 // Runs call(0) to count the allocations of the call it makes, then call(n) failing the
 // n-th of them for every n; call releases what it got.  Nothing may stay allocated.  (A
@@ -324,9 +326,8 @@ TEST(AllocationFailure, ToAsciiOfADomain) {
   terminated.push_back(0);
   sweep_to_ascii([&](char **out) { return idna_to_ascii_4z(terminated.data(), out, 0); });
   sweep_to_ascii([&](char **out) { return idna_to_ascii_8z(domain.c_str(), out, 0); });
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   sweep_to_ascii([&](char **out) { return idna_to_ascii_lz(domain.c_str(), out, 0); });
-  unsetenv("CHARSET");
 }
 
 // ToUnicode of a name does not fail because of a label: a label whose conversion runs out
@@ -358,10 +359,9 @@ TEST(AllocationFailure, ToUnicodeOfADomain) {
   sweep_to_unicode<std::uint32_t>(
       [&](std::uint32_t **out) { return idna_to_unicode_8z4z(domain.c_str(), out, 0); });
   sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(domain.c_str(), out, 0); });
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(domain.c_str(), out, 0); });
   sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(domain.c_str(), out, 0); });
-  unsetenv("CHARSET");
 }
 
 // ---- TLD checking and the PR#29 check ------------------------------------------------------
@@ -422,7 +422,7 @@ TEST(AllocationFailure, TldCheck) {
   sweep_check(
       0, [&](std::size_t *errpos) { return tld_check_4z(terminated.data(), errpos, nullptr); });
   sweep_check(1, [&](std::size_t *errpos) { return tld_check_8z(utf8.c_str(), errpos, nullptr); });
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   sweep([&](long n) {
     std::size_t errpos = 99;
     const auto rc =
@@ -432,7 +432,6 @@ TEST(AllocationFailure, TldCheck) {
     }
     check(rc, errpos, n > 2);
   });
-  unsetenv("CHARSET");
 }
 
 TEST(AllocationFailure, Pr29) {
@@ -480,7 +479,7 @@ TEST(AllocationFailure, CharsetConversions) {
                    std::string("\xFF\xFE\0\0a\0\0\0", 8));
   // Equal names: a copy without iconv.
   sweep_conversion([] { return stringprep_convert("\xFF", "utf-8", "UTF-8"); }, "\xFF");
-  setenv("CHARSET", "ISO-8859-1", 1);
+  const ScopedCharset charset("ISO-8859-1");
   sweep_conversion(
       [] {
         return stringprep_locale_to_utf8(
@@ -497,7 +496,6 @@ TEST(AllocationFailure, CharsetConversions) {
       },
       "B\xFC"
       "cher");
-  unsetenv("CHARSET");
 }
 
 }  // namespace

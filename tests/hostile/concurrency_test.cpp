@@ -13,6 +13,7 @@
 
 #include <xnprep/xnprep.h>
 
+#include "scoped_charset.hpp"
 #include "text.hpp"
 
 namespace {
@@ -121,7 +122,7 @@ std::string run_every_family(const std::string &name) {
 
 TEST(Concurrency, ThreadsGetWhatOneThreadGets) {
   // Set once before the threads start: the environment must not change while they read it.
-  setenv("CHARSET", "ISO-8859-1", 1);
+  const xnprep_test::ScopedCharset charset("ISO-8859-1");
   std::vector<std::string> expected;
   for (const std::string &name : names) expected.push_back(run_every_family(name));
 
@@ -141,7 +142,6 @@ TEST(Concurrency, ThreadsGetWhatOneThreadGets) {
     });
   }
   for (std::thread &thread : threads) thread.join();
-  unsetenv("CHARSET");
 
   for (int t = 0; t < thread_count; ++t) {
     ASSERT_EQ(got[t].size(), rounds * std::size(names));
