@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <xnprep/stringprep.h>
 
@@ -13,57 +14,25 @@ namespace {
 
 using xnprep_test::CodePoints;
 
-// RFC 3629 by values: each sequence decodes to the shortest form of a scalar value.
-bool strictly_well_formed(const std::string &bytes, CodePoints *decoded) {
-  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-  const auto *const end = p + bytes.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    int length;
-    std::uint32_t value, minimum;
-    if (b < 0x80) {
-      length = 1, value = b, minimum = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      length = 2, value = b & 0x1F, minimum = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      length = 3, value = b & 0x0F, minimum = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      length = 4, value = b & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < length) return false;
-    for (int i = 1; i < length; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      value = value << 6 | (p[i] & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    if (decoded != nullptr) decoded->push_back(value);
-    p += length;
-  }
-  return true;
-}
-
 void check_utf8_to_ucs4(const std::string &bytes, bool counted) {
-  CodePoints expected;
-  const bool valid = strictly_well_formed(bytes, &expected);
+  const bool valid = xnprep_test::well_formed_code_points(bytes).has_value();
   FUZZ_CHECK((xnprep::utf8_find_invalid(bytes.data(), bytes.size()) == nullptr) == valid);
   // The zero-terminated form reads up to the first zero byte.
   const std::string checked = counted ? bytes : std::string(bytes.c_str());
-  const bool checked_valid = strictly_well_formed(checked, nullptr);
+  const std::optional<CodePoints> expected = xnprep_test::well_formed_code_points(checked);
 
   std::size_t count = 12345;
   errno = 0;
   std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(
       bytes.c_str(), counted ? static_cast<ssize_t>(bytes.size()) : -1, &count);
-  if (!checked_valid) {
+  if (!expected) {
     FUZZ_CHECK(ucs4 == nullptr);
     FUZZ_CHECK(count == 12345);
     return;
   }
   FUZZ_CHECK(ucs4 != nullptr);
   const CodePoints got = xnprep_test::take_code_points(ucs4);
-  const CodePoints want = xnprep_test::up_to_zero(expected);
+  const CodePoints want = xnprep_test::up_to_zero(*expected);
   FUZZ_CHECK(got == want);
   FUZZ_CHECK(count == want.size());
 

@@ -28,7 +28,7 @@ std::string utf8_of(const CodePoints &text) {
   return out;
 }
 
-CodePoints code_points_of(std::string_view utf8) {
+std::optional<CodePoints> well_formed_code_points(std::string_view utf8) {
   CodePoints out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
@@ -39,19 +39,23 @@ CodePoints code_points_of(std::string_view utf8) {
                                : b < 0xF0 ? 3
                                : b < 0xF5 ? 4
                                           : 0;
-    if (length == 0 || i + length > utf8.size()) return {};
+    if (length == 0 || i + length > utf8.size()) return std::nullopt;
     std::uint32_t c = length == 1 ? b : b & (0x7Fu >> length);
     for (std::size_t k = i + 1; k < i + length; ++k) {
-      if ((byte(k) & 0xC0) != 0x80) return {};
+      if ((byte(k) & 0xC0) != 0x80) return std::nullopt;
       c = c << 6 | (byte(k) & 0x3F);
     }
     // Over-long three- and four-byte forms, surrogates and values beyond U+10FFFF.
     const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {};
+    if (c < least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
     out.push_back(c);
     i += length;
   }
   return out;
+}
+
+CodePoints code_points_of(std::string_view utf8) {
+  return well_formed_code_points(utf8).value_or(CodePoints{});
 }
 
 CodePoints up_to_zero(const CodePoints &text) {

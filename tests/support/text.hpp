@@ -6,6 +6,7 @@
 #define XNPREP_TESTS_SUPPORT_TEXT_HPP
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,11 @@ using CodePoints = std::vector<std::uint32_t>;
 // 0x80000000 up have no form: std::invalid_argument.
 std::string utf8_of(const CodePoints &text);
 
-// The code points of well-formed UTF-8 (RFC 3629), zero bytes included; nothing at all
-// when any of the text is not well formed.
+// The code points of well-formed UTF-8 (RFC 3629), zero bytes included; nullopt when any
+// of the text is not well formed.
+std::optional<CodePoints> well_formed_code_points(std::string_view utf8);
+
+// The same, with no code points at all for text that is not well formed.
 CodePoints code_points_of(std::string_view utf8);
 
 // The code points before the first zero.

@@ -70,11 +70,7 @@ Outcome outcome_of(UErrorCode status) {
 // Through the UTF-8 entry point, as IDNA and stringprep_profile call the engine.
 void ours_utf8(const stringprep_profile_step *profile, int flags, const CodePoints &input,
                Result &result) {
-  std::string utf8;
-  for (std::uint32_t c : input) {
-    char bytes[6];
-    utf8.append(bytes, static_cast<std::size_t>(stringprep_unichar_to_utf8(c, bytes)));
-  }
+  std::string utf8 = xnprep_test::utf8_of(input);
   utf8.resize(utf8.size() * 18 + 16, '\0');  // U+FDFA alone gives 18 code points
   const int rc = stringprep(utf8.data(), utf8.size(), flags, profile);
   result = {outcome_of(rc), {}, rc};
