@@ -472,32 +472,32 @@ bool explain(Tally &tally, const std::vector<DifferenceClass> &classes, const Di
   return false;
 }
 
-// Each comparison returns true when both sides agree; a difference is counted under the
-// class that explains it, or recorded as unexplained.
-bool compare_label_to_ascii(Tally &tally, const CodePoints &label, int flags) {
-  const auto ours = ours_label_to_ascii(label, flags);
-  const auto theirs = icu(uidna_toASCII, label, flags);
-  const Difference d{flags, label, ours, theirs};
-  if (to_ascii_agrees(ours, theirs)) {
-    ++tally.agreed["label ToASCII"];
+// Counts an agreement under `what` and returns true; otherwise the difference is counted
+// by whatever `explained()` finds to explain it, or recorded as unexplained.
+template <typename Explained>
+bool record(Tally &tally, const char *what, const Difference &d, bool agree, Explained explained) {
+  if (agree) {
+    ++tally.agreed[what];
     return true;
   }
-  if (!explain(tally, label_to_ascii_classes, d))
-    tally.unexplained.push_back(describe("label ToASCII", d));
+  if (!explained()) tally.unexplained.push_back(describe(what, d));
   return false;
 }
 
-bool compare_label_to_unicode(Tally &tally, const CodePoints &label, int flags) {
-  const auto ours = ours_label_to_unicode(label, flags);
-  const auto theirs = icu(uidna_toUnicode, label, flags);
+bool compare_label_to_ascii(Tally &tally, const CodePoints &label, int flags) {
+  const Outcome ours = ours_label_to_ascii(label, flags);
+  const Outcome theirs = icu(uidna_toASCII, label, flags);
   const Difference d{flags, label, ours, theirs};
-  if (to_unicode_agrees(ours, theirs)) {
-    ++tally.agreed["label ToUnicode"];
-    return true;
-  }
-  if (!explain(tally, label_to_unicode_classes, d))
-    tally.unexplained.push_back(describe("label ToUnicode", d));
-  return false;
+  return record(tally, "label ToASCII", d, to_ascii_agrees(ours, theirs),
+                [&] { return explain(tally, label_to_ascii_classes, d); });
+}
+
+bool compare_label_to_unicode(Tally &tally, const CodePoints &label, int flags) {
+  const Outcome ours = ours_label_to_unicode(label, flags);
+  const Outcome theirs = icu(uidna_toUnicode, label, flags);
+  const Difference d{flags, label, ours, theirs};
+  return record(tally, "label ToUnicode", d, to_unicode_agrees(ours, theirs),
+                [&] { return explain(tally, label_to_unicode_classes, d); });
 }
 
 // A difference of names that no class of names explains must come from its labels: some
@@ -512,21 +512,18 @@ bool labels_explain(Tally &tally, const CodePoints &name, int flags,
 }
 
 void compare_name_to_ascii(Tally &tally, const CodePoints &name, int flags) {
-  const auto ours = ours_name_to_ascii(name, flags);
-  const auto theirs = icu(uidna_IDNToASCII, name, flags);
+  const Outcome ours = ours_name_to_ascii(name, flags);
+  const Outcome theirs = icu(uidna_IDNToASCII, name, flags);
   const Difference d{flags, name, ours, theirs};
-  if (to_ascii_agrees(ours, theirs)) {
-    ++tally.agreed["name ToASCII"];
-    return;
-  }
-  if (!explain(tally, {root_name_is_one_dot, name_longer_than_255}, d) &&
-      !labels_explain(tally, name, flags, compare_label_to_ascii))
-    tally.unexplained.push_back(describe("name ToASCII", d));
+  record(tally, "name ToASCII", d, to_ascii_agrees(ours, theirs), [&] {
+    return explain(tally, {root_name_is_one_dot, name_longer_than_255}, d) ||
+           labels_explain(tally, name, flags, compare_label_to_ascii);
+  });
 }
 
 void compare_name_to_unicode(Tally &tally, const CodePoints &name, int flags) {
-  const auto ours = ours_name_to_unicode(name, flags);
-  const auto theirs = icu(uidna_IDNToUnicode, name, flags);
+  const Outcome ours = ours_name_to_unicode(name, flags);
+  const Outcome theirs = icu(uidna_IDNToUnicode, name, flags);
   const Difference d{flags, name, ours, theirs};
   // The library's result is ToUnicode of each label, joined by U+002E.
   CodePoints joined;
@@ -540,13 +537,10 @@ void compare_name_to_unicode(Tally &tally, const CodePoints &name, int flags) {
     tally.unexplained.push_back(describe("name ToUnicode, not that of its labels,", d));
     return;
   }
-  if (to_unicode_agrees(ours, theirs)) {
-    ++tally.agreed["name ToUnicode"];
-    return;
-  }
-  if (!explain(tally, {separators_kept}, d) &&
-      !labels_explain(tally, name, flags, compare_label_to_unicode))
-    tally.unexplained.push_back(describe("name ToUnicode", d));
+  record(tally, "name ToUnicode", d, to_unicode_agrees(ours, theirs), [&] {
+    return explain(tally, {separators_kept}, d) ||
+           labels_explain(tally, name, flags, compare_label_to_unicode);
+  });
 }
 
 const IdnaCorpus &corpus() {
