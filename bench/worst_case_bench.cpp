@@ -15,19 +15,19 @@
 
 #include <xnprep/xnprep.h>
 
+#include "scoped_charset.hpp"
+#include "text.hpp"
+
 namespace {
 
-using CodePoints = std::vector<std::uint32_t>;
+using xnprep_test::code_points_of;
+using xnprep_test::CodePoints;
+using xnprep_test::ScopedCharset;
+using xnprep_test::take_code_points;
+using xnprep_test::take_string;
+using xnprep_test::up_to_zero;
+using xnprep_test::utf8_of;
 constexpr std::size_t megabyte = 1 << 20;
-
-std::string utf8(std::initializer_list<std::uint32_t> cps) {
-  std::string out;
-  for (const std::uint32_t c : cps) {
-    char bytes[6];
-    out.append(bytes, static_cast<std::size_t>(stringprep_unichar_to_utf8(c, bytes)));
-  }
-  return out;
-}
 
 std::string repeat(const std::string &unit, std::size_t times) {
   std::string out;
@@ -46,36 +46,6 @@ CodePoints repeat(const CodePoints &unit, std::size_t times) {
 // How many units of `bytes` bytes fill a megabyte.
 std::size_t units(std::size_t bytes) {
   return megabyte / bytes;
-}
-
-CodePoints ucs4_of(const std::string &text) {
-  std::size_t count = 0;
-  std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
-  CodePoints out(ucs4, ucs4 + count);
-  std::free(ucs4);
-  return out;
-}
-
-std::string take(char *text) {
-  std::string out = text != nullptr ? text : "(null)";
-  std::free(text);
-  return out;
-}
-
-CodePoints take(std::uint32_t *ucs4) {
-  CodePoints out;
-  for (const std::uint32_t *p = ucs4; p != nullptr && *p != 0; ++p) out.push_back(*p);
-  std::free(ucs4);
-  return out;
-}
-
-CodePoints up_to_zero(const CodePoints &cps) {
-  CodePoints out;
-  for (const std::uint32_t c : cps) {
-    if (c == 0) break;
-    out.push_back(c);
-  }
-  return out;
 }
 
 // A result and the code that came with it.
@@ -100,21 +70,21 @@ void add(const std::string &name, Run run, Result expected) {
 
 // The compatibility decomposition of U+FDFA, the longest of Unicode 3.2 (18 characters).
 const std::string fdfa_expansion =
-    utf8({0x0635, 0x0644, 0x0649, 0x0020, 0x0627, 0x0644, 0x0644, 0x0647, 0x0020, 0x0639, 0x0644,
-          0x064A, 0x0647, 0x0020, 0x0648, 0x0633, 0x0644, 0x0645});
+    utf8_of({0x0635, 0x0644, 0x0649, 0x0020, 0x0627, 0x0644, 0x0644, 0x0647, 0x0020, 0x0639, 0x0644,
+             0x064A, 0x0647, 0x0020, 0x0648, 0x0633, 0x0644, 0x0645});
 
 void register_unicode_core() {
   const std::size_t n4 = units(4);
-  const std::string four_byte = repeat(utf8({0x10FFFF}), n4);
+  const std::string four_byte = repeat(utf8_of({0x10FFFF}), n4);
   add(
       "Utf8ToUcs4/four-byte characters",
-      [=] { return take(stringprep_utf8_to_ucs4(four_byte.c_str(), -1, nullptr)); },
+      [=] { return take_code_points(stringprep_utf8_to_ucs4(four_byte.c_str(), -1, nullptr)); },
       CodePoints(n4, 0x10FFFF));
   const CodePoints six_byte(n4, 0x7FFFFFFF);
   add(
       "Ucs4ToUtf8/six-byte forms",
       [=] {
-        return take(
+        return take_string(
             stringprep_ucs4_to_utf8(six_byte.data(), static_cast<ssize_t>(n4), nullptr, nullptr));
       },
       repeat(std::string("\xFD\xBF\xBF\xBF\xBF\xBF"), n4));
@@ -128,31 +98,33 @@ void register_unicode_core() {
   const std::vector<Case> cases = {
       // Marks of classes 220 and 230 alternating after a starter they do not compose with:
       // one run of half a million marks to put in order.
-      {"combining marks", "b" + repeat(utf8({0x0316, 0x0301}), marks),
-       "b" + repeat(utf8({0x0316}), marks) + repeat(utf8({0x0301}), marks)},
+      {"combining marks", "b" + repeat(utf8_of({0x0316, 0x0301}), marks),
+       "b" + repeat(utf8_of({0x0316}), marks) + repeat(utf8_of({0x0301}), marks)},
       // The character with the longest decomposition.
-      {"U+FDFA", repeat(utf8({0xFDFA}), units(3)), repeat(fdfa_expansion, units(3))},
+      {"U+FDFA", repeat(utf8_of({0xFDFA}), units(3)), repeat(fdfa_expansion, units(3))},
       // Jamo triples that compose to syllables.
-      {"Hangul jamo", repeat(utf8({0x1100, 0x1161, 0x11A8}), units(9)),
-       repeat(utf8({0xAC01}), units(9))},
+      {"Hangul jamo", repeat(utf8_of({0x1100, 0x1161, 0x11A8}), units(9)),
+       repeat(utf8_of({0xAC01}), units(9))},
       // A vowel that composes with the leading consonant across half a million marks.
       {"composition across marks",
-       utf8({0x1100}) + repeat(utf8({0x0301}), units(2)) + utf8({0x1161}),
-       utf8({0xAC00}) + repeat(utf8({0x0301}), units(2))},
+       utf8_of({0x1100}) + repeat(utf8_of({0x0301}), units(2)) + utf8_of({0x1161}),
+       utf8_of({0xAC00}) + repeat(utf8_of({0x0301}), units(2))},
   };
   for (const Case &c : cases) {
     add(
         std::string("Utf8NfkcNormalize/") + c.name,
-        [input = c.input] { return take(stringprep_utf8_nfkc_normalize(input.c_str(), -1)); },
+        [input = c.input] {
+          return take_string(stringprep_utf8_nfkc_normalize(input.c_str(), -1));
+        },
         c.expected);
-    const CodePoints input = ucs4_of(c.input);
+    const CodePoints input = code_points_of(c.input);
     add(
         std::string("Ucs4NfkcNormalize/") + c.name,
         [=] {
-          return take(
+          return take_code_points(
               stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size())));
         },
-        ucs4_of(c.expected));
+        code_points_of(c.expected));
   }
 }
 
@@ -163,14 +135,14 @@ void register_stringprep() {
     std::string input, expected;
   };
   const std::vector<Case> cases = {
-      {"maps to nothing", "Nameprep", repeat(utf8({0x00AD}), units(2)) + "a", "a"},
-      {"U+FDFA", "Nameprep", repeat(utf8({0xFDFA}), units(3)), repeat(fdfa_expansion, units(3))},
-      {"U+33C6 maps to four", "Nameprep", repeat(utf8({0x33C6}), units(3)),
-       repeat(utf8({'c', 0x2215, 'k', 'g'}), units(3))},
-      {"spaces mapped to SPACE", "SASLprep", repeat(utf8({0x3000}), units(3)),
+      {"maps to nothing", "Nameprep", repeat(utf8_of({0x00AD}), units(2)) + "a", "a"},
+      {"U+FDFA", "Nameprep", repeat(utf8_of({0xFDFA}), units(3)), repeat(fdfa_expansion, units(3))},
+      {"U+33C6 maps to four", "Nameprep", repeat(utf8_of({0x33C6}), units(3)),
+       repeat(utf8_of({'c', 0x2215, 'k', 'g'}), units(3))},
+      {"spaces mapped to SPACE", "SASLprep", repeat(utf8_of({0x3000}), units(3)),
        std::string(units(3), ' ')},
-      {"combining marks", "KRBprep", "b" + repeat(utf8({0x0316, 0x0301}), units(4)),
-       "b" + repeat(utf8({0x0316}), units(4)) + repeat(utf8({0x0301}), units(4))},
+      {"combining marks", "KRBprep", "b" + repeat(utf8_of({0x0316, 0x0301}), units(4)),
+       "b" + repeat(utf8_of({0x0316}), units(4)) + repeat(utf8_of({0x0301}), units(4))},
   };
   for (const Case &c : cases) {
     add(
@@ -178,7 +150,7 @@ void register_stringprep() {
         [=] {
           char *out = nullptr;
           const int rc = stringprep_profile(c.input.c_str(), &out, c.profile, 0);
-          return Coded<std::string>{rc, take(out)};
+          return Coded<std::string>{rc, take_string(out)};
         },
         Coded<std::string>{STRINGPREP_OK, c.expected});
     const stringprep_profile_step *steps = nullptr;
@@ -193,7 +165,7 @@ void register_stringprep() {
           return Coded<std::string>{rc, buffer.c_str()};
         },
         Coded<std::string>{STRINGPREP_OK, c.expected});
-    const CodePoints input = ucs4_of(c.input), expected = ucs4_of(c.expected);
+    const CodePoints input = code_points_of(c.input), expected = code_points_of(c.expected);
     add(
         std::string("Stringprep4i/") + c.profile + "/" + c.name,
         [=] {
@@ -301,7 +273,7 @@ void register_idna() {
 
   // Names of a hundred thousand labels or more.
   const std::string ascii_labels = repeat(std::string("a."), units(2));
-  const std::string umlaut_labels = repeat(utf8({0xE4, '.'}), units(3));
+  const std::string umlaut_labels = repeat(utf8_of({0xE4, '.'}), units(3));
   const std::string ace_labels = repeat(std::string("xn--4ca."), units(8));
   const std::string converted_umlauts = repeat(std::string("xn--4ca."), units(3));
   // Each result goes to a string; the input is captured by value.
@@ -309,7 +281,7 @@ void register_idna() {
     return [=] {
       char *out = nullptr;
       const int rc = convert(input.c_str(), &out, 0);
-      return Coded<std::string>{rc, take(out)};
+      return Coded<std::string>{rc, take_string(out)};
     };
   };
   add("IdnaToAscii8z/ASCII labels", named(idna_to_ascii_8z, ascii_labels),
@@ -317,7 +289,7 @@ void register_idna() {
   add("IdnaToAscii8z/non-ASCII labels", named(idna_to_ascii_8z, umlaut_labels),
       Coded<std::string>{IDNA_SUCCESS, converted_umlauts});
   const CodePoints umlauts4 = [&] {
-    CodePoints cps = ucs4_of(umlaut_labels);
+    CodePoints cps = code_points_of(umlaut_labels);
     cps.push_back(0);
     return cps;
   }();
@@ -326,11 +298,11 @@ void register_idna() {
       [=] {
         char *out = nullptr;
         const int rc = idna_to_ascii_4z(umlauts4.data(), &out, 0);
-        return Coded<std::string>{rc, take(out)};
+        return Coded<std::string>{rc, take_string(out)};
       },
       Coded<std::string>{IDNA_SUCCESS, converted_umlauts});
   add("IdnaToUnicode8z8z/ACE labels", named(idna_to_unicode_8z8z, ace_labels),
-      Coded<std::string>{IDNA_SUCCESS, repeat(utf8({0xE4, '.'}), units(8))});
+      Coded<std::string>{IDNA_SUCCESS, repeat(utf8_of({0xE4, '.'}), units(8))});
   const CodePoints ace4 = [&] {
     CodePoints cps(ace_labels.begin(), ace_labels.end());
     cps.push_back(0);
@@ -341,7 +313,7 @@ void register_idna() {
       [=] {
         std::uint32_t *out = nullptr;
         const int rc = idna_to_unicode_4z4z(ace4.data(), &out, 0);
-        return Coded<CodePoints>{rc, take(out)};
+        return Coded<CodePoints>{rc, take_code_points(out)};
       },
       Coded<CodePoints>{IDNA_SUCCESS, repeat(CodePoints{0xE4, '.'}, units(8))});
   add(
@@ -349,17 +321,15 @@ void register_idna() {
       [=] {
         std::uint32_t *out = nullptr;
         const int rc = idna_to_unicode_8z4z(ace_labels.c_str(), &out, 0);
-        return Coded<CodePoints>{rc, take(out)};
+        return Coded<CodePoints>{rc, take_code_points(out)};
       },
       Coded<CodePoints>{IDNA_SUCCESS, repeat(CodePoints{0xE4, '.'}, units(8))});
   // The locale variants in ISO-8859-1, whose conversions go through iconv.
   const std::string latin1_labels = repeat(std::string("\xE4."), units(2));
   const auto in_latin1 = [](auto run) {
     return [run] {
-      setenv("CHARSET", "ISO-8859-1", 1);
-      auto result = run();
-      unsetenv("CHARSET");
-      return result;
+      const ScopedCharset charset("ISO-8859-1");
+      return run();
     };
   };
   add("IdnaToAsciiLz/non-ASCII labels", in_latin1(named(idna_to_ascii_lz, latin1_labels)),
@@ -372,8 +342,8 @@ void register_idna() {
 
 void register_tld() {
   // A megabyte name under "fr" that is permitted to its end, and one of letters alone.
-  const std::string name = repeat(utf8({0xE9}), units(2) - 2) + ".fr";
-  const CodePoints name4 = ucs4_of(name);
+  const std::string name = repeat(utf8_of({0xE9}), units(2) - 2) + ".fr";
+  const CodePoints name4 = code_points_of(name);
   const CodePoints name4z = [&] {
     CodePoints cps = name4;
     cps.push_back(0);
@@ -390,10 +360,8 @@ void register_tld() {
   add("TldCheck8z/permitted",
       check([=](std::size_t *e) { return tld_check_8z(name.c_str(), e, nullptr); }), passes);
   add("TldCheckLz/permitted", check([=](std::size_t *e) {
-        setenv("CHARSET", "UTF-8", 1);
-        const int rc = tld_check_lz(name.c_str(), e, nullptr);
-        unsetenv("CHARSET");
-        return rc;
+        const ScopedCharset charset("UTF-8");
+        return tld_check_lz(name.c_str(), e, nullptr);
       }),
       passes);
   add("TldCheck4/permitted",
@@ -420,7 +388,7 @@ void register_tld() {
     return [run] {
       char *out = nullptr;
       const int rc = run(&out);
-      return Coded<std::string>{rc, take(out)};
+      return Coded<std::string>{rc, take_string(out)};
     };
   };
   const Coded<std::string> no_tld{TLD_NO_TLD, "(null)"};
@@ -435,14 +403,14 @@ void register_tld() {
 void register_pr29() {
   // Starters and marks without the character that would complete a sequence, then with it
   // at the very end.
-  const std::string candidates = repeat(utf8({0x1100, 0x0300}), units(5));
-  const std::string problem = candidates + utf8({0x1161});
+  const std::string candidates = repeat(utf8_of({0x1100, 0x0300}), units(5));
+  const std::string problem = candidates + utf8_of({0x1161});
   for (const auto &[name, text, rc] : {std::tuple{"candidates", candidates, PR29_SUCCESS},
                                        std::tuple{"problem at the end", problem, PR29_PROBLEM}}) {
     add(
         std::string("Pr29_8z/") + name, [text = text] { return int{pr29_8z(text.c_str())}; },
         int{rc});
-    const CodePoints cps = ucs4_of(text);
+    const CodePoints cps = code_points_of(text);
     const CodePoints cpsz = [&] {
       CodePoints z = cps;
       z.push_back(0);
@@ -470,23 +438,19 @@ void register_charset() {
       },
       true);
   const std::string latin1(megabyte, '\xE4');
-  const std::string umlauts = repeat(utf8({0xE4}), megabyte);
+  const std::string umlauts = repeat(utf8_of({0xE4}), megabyte);
   add(
       "LocaleToUtf8/ISO-8859-1",
       [=] {
-        setenv("CHARSET", "ISO-8859-1", 1);
-        std::string out = take(stringprep_locale_to_utf8(latin1.c_str()));
-        unsetenv("CHARSET");
-        return out;
+        const ScopedCharset charset("ISO-8859-1");
+        return take_string(stringprep_locale_to_utf8(latin1.c_str()));
       },
       umlauts);
   add(
       "Utf8ToLocale/ISO-8859-1",
       [=] {
-        setenv("CHARSET", "ISO-8859-1", 1);
-        std::string out = take(stringprep_utf8_to_locale(umlauts.c_str()));
-        unsetenv("CHARSET");
-        return out;
+        const ScopedCharset charset("ISO-8859-1");
+        return take_string(stringprep_utf8_to_locale(umlauts.c_str()));
       },
       latin1);
   // A version text of a megabyte of digits.

@@ -27,7 +27,7 @@ bool convert(const std::string &text, const char *to, const char *from, std::str
     FUZZ_CHECK(errno != 0);
     return false;
   }
-  *out = fuzz::take_string(result);
+  *out = xnprep_test::take_string(result);
   return true;
 }
 
@@ -71,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   errno = 0;
   char *locale_result = stringprep_locale_to_utf8(text.c_str());
   FUZZ_CHECK((locale_result != nullptr) == to_utf8);
-  if (locale_result != nullptr) FUZZ_CHECK(fuzz::take_string(locale_result) == by_name);
+  if (locale_result != nullptr) FUZZ_CHECK(xnprep_test::take_string(locale_result) == by_name);
   const bool from_utf8 = convert(text, from, "UTF-8", &by_name);
   locale_result = stringprep_utf8_to_locale(text.c_str());
   FUZZ_CHECK((locale_result != nullptr) == from_utf8);
-  if (locale_result != nullptr) FUZZ_CHECK(fuzz::take_string(locale_result) == by_name);
+  if (locale_result != nullptr) FUZZ_CHECK(xnprep_test::take_string(locale_result) == by_name);
   unsetenv("CHARSET");
   FUZZ_CHECK(std::strcmp(stringprep_locale_charset(), "ASCII") == 0);
   return 0;

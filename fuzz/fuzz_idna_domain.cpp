@@ -14,11 +14,7 @@
 
 namespace {
 
-using fuzz::CodePoints;
-
-constexpr bool is_separator(std::uint32_t c) {
-  return c == 0x2E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
-}
+using xnprep_test::CodePoints;
 
 // A pointer value no call may leave behind unless it was told to leave the pointer alone.
 template <typename T>
@@ -41,7 +37,7 @@ Ascii to_ascii_4z(const CodePoints &name, int flags) {
     FUZZ_CHECK(out == nullptr);
     return {rc, {}};
   }
-  return {rc, fuzz::take_string(out)};
+  return {rc, xnprep_test::take_string(out)};
 }
 
 void check_to_ascii(const std::string &utf8, int flags) {
@@ -52,14 +48,14 @@ void check_to_ascii(const std::string &utf8, int flags) {
     FUZZ_CHECK(rc == IDNA_ICONV_ERROR && out == untouched<char>());
     return;
   }
-  const CodePoints name = fuzz::take_ucs4(ucs4);
+  const CodePoints name = xnprep_test::take_code_points(ucs4);
   const Ascii expected = to_ascii_4z(name, flags);
   FUZZ_CHECK(rc == expected.rc);
   if (rc != IDNA_SUCCESS) {
     FUZZ_CHECK(out == nullptr);
     return;
   }
-  const std::string ascii = fuzz::take_string(out);
+  const std::string ascii = xnprep_test::take_string(out);
   FUZZ_CHECK(ascii == expected.text);
 
   // Every label of the result is ASCII of at most 63 bytes, and converting it again
@@ -71,7 +67,7 @@ void check_to_ascii(const std::string &utf8, int flags) {
     full_stops += c == '.';
     FUZZ_CHECK(label <= 63);
   }
-  for (const std::uint32_t c : name) separators += is_separator(c);
+  for (const std::uint32_t c : name) separators += xnprep_test::is_label_separator(c);
   FUZZ_CHECK(full_stops >= separators);
   // Nameprep may map a character of a label to text with a full stop (U+33C7 SQUARE CO
   // becomes "co."), which then separates labels of the result: such a result is not its
@@ -88,7 +84,7 @@ CodePoints labelwise_to_unicode(const CodePoints &name, int flags) {
   CodePoints joined;
   auto start = name.begin();
   while (true) {
-    const auto end = std::find_if(start, name.end(), is_separator);
+    const auto end = std::find_if(start, name.end(), xnprep_test::is_label_separator);
     const std::size_t label_length = static_cast<std::size_t>(end - start);
     CodePoints label(start, end);
     label.push_back(0);  // never a null pointer, even for an empty label
@@ -114,15 +110,15 @@ void check_to_unicode(const std::string &utf8, int flags) {
     FUZZ_CHECK(rc8 == IDNA_ICONV_ERROR && out8 == untouched<char>());
     return;
   }
-  const CodePoints name = fuzz::take_ucs4(ucs4);
+  const CodePoints name = xnprep_test::take_code_points(ucs4);
   FUZZ_CHECK(rc == IDNA_SUCCESS && rc8 == IDNA_SUCCESS);
-  const CodePoints unicode = fuzz::take_ucs4(out4);
-  const std::string unicode8 = fuzz::take_string(out8);
+  const CodePoints unicode = xnprep_test::take_code_points(out4);
+  const std::string unicode8 = xnprep_test::take_string(out8);
 
   FUZZ_CHECK(unicode == labelwise_to_unicode(name, flags));
 
   std::uint32_t *back = stringprep_utf8_to_ucs4(unicode8.c_str(), -1, nullptr);
-  FUZZ_CHECK(back != nullptr && fuzz::take_ucs4(back) == unicode);
+  FUZZ_CHECK(back != nullptr && xnprep_test::take_code_points(back) == unicode);
 }
 
 // The locale variants with CHARSET naming UTF-8 pass the name through unchanged, so they
@@ -133,7 +129,8 @@ void check_locale(const std::string &utf8, int flags) {
   char *by_utf8 = untouched<char>();
   const idna_rc rc = idna_to_ascii_lz(utf8.c_str(), &by_locale, flags);
   FUZZ_CHECK(rc == idna_to_ascii_8z(utf8.c_str(), &by_utf8, flags));
-  if (rc == IDNA_SUCCESS) FUZZ_CHECK(fuzz::take_string(by_locale) == fuzz::take_string(by_utf8));
+  if (rc == IDNA_SUCCESS)
+    FUZZ_CHECK(xnprep_test::take_string(by_locale) == xnprep_test::take_string(by_utf8));
 
   by_locale = untouched<char>();
   by_utf8 = untouched<char>();
@@ -141,7 +138,7 @@ void check_locale(const std::string &utf8, int flags) {
   const idna_rc rc_unicode8 = idna_to_unicode_8zlz(utf8.c_str(), &by_utf8, flags);
   FUZZ_CHECK(rc_unicode == rc_unicode8);
   if (rc_unicode == IDNA_SUCCESS) {
-    FUZZ_CHECK(fuzz::take_string(by_locale) == fuzz::take_string(by_utf8));
+    FUZZ_CHECK(xnprep_test::take_string(by_locale) == xnprep_test::take_string(by_utf8));
   } else {
     FUZZ_CHECK(by_locale == untouched<char>() && by_utf8 == untouched<char>());
   }
@@ -152,7 +149,7 @@ void check_locale(const std::string &utf8, int flags) {
   char *ascii_out = untouched<char>();
   const idna_rc rc_ascii = idna_to_unicode_8zlz(utf8.c_str(), &ascii_out, flags);
   if (rc_ascii == IDNA_SUCCESS) {
-    for (const char c : fuzz::take_string(ascii_out))
+    for (const char c : xnprep_test::take_string(ascii_out))
       FUZZ_CHECK(static_cast<unsigned char>(c) <= 0x7F);
   } else {
     FUZZ_CHECK(rc_ascii == IDNA_ICONV_ERROR);
@@ -172,10 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   check_locale(utf8, flags);
 
   // The UCS-4 entry points take any code point, 0x80000000 and above included.
-  const CodePoints name = fuzz::up_to_zero(fuzz::code_points_of(text));
+  const CodePoints name = xnprep_test::up_to_zero(fuzz::lenient_code_points_of(text));
   const Ascii ascii = to_ascii_4z(name, flags);
   std::size_t separators = 0, full_stops = 0;
-  for (const std::uint32_t c : name) separators += is_separator(c);
+  for (const std::uint32_t c : name) separators += xnprep_test::is_label_separator(c);
   for (const char c : ascii.text) full_stops += c == '.';
   if (ascii.rc == IDNA_SUCCESS && full_stops == separators) {
     const Ascii again = to_ascii_4z(CodePoints(ascii.text.begin(), ascii.text.end()), flags);
@@ -185,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   terminated.push_back(0);
   std::uint32_t *unicode = untouched<std::uint32_t>();
   FUZZ_CHECK(idna_to_unicode_4z4z(terminated.data(), &unicode, flags) == IDNA_SUCCESS);
-  FUZZ_CHECK(fuzz::take_ucs4(unicode) == labelwise_to_unicode(name, flags));
+  FUZZ_CHECK(xnprep_test::take_code_points(unicode) == labelwise_to_unicode(name, flags));
   return 0;
 }

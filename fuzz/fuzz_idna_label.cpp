@@ -14,7 +14,7 @@
 
 namespace {
 
-using fuzz::CodePoints;
+using xnprep_test::CodePoints;
 
 bool all_ascii(const CodePoints &cps) {
   for (const std::uint32_t c : cps)
@@ -48,7 +48,7 @@ Unicode to_unicode(const CodePoints &input, std::size_t capacity, int flags) {
 
 // Nameprep as ToASCII applies it, or the label itself when it is all ASCII.
 bool nameprep(const CodePoints &label, int flags, CodePoints *prepared) {
-  const CodePoints scanned = fuzz::up_to_zero(label);
+  const CodePoints scanned = xnprep_test::up_to_zero(label);
   if (all_ascii(label)) {
     *prepared = scanned;
     return true;
@@ -64,7 +64,7 @@ bool nameprep(const CodePoints &label, int flags, CodePoints *prepared) {
   std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(out, -1, nullptr);
   std::free(out);
   FUZZ_CHECK(ucs4 != nullptr);
-  *prepared = fuzz::take_ucs4(ucs4);
+  *prepared = xnprep_test::take_code_points(ucs4);
   return true;
 }
 
@@ -113,7 +113,7 @@ void check_to_unicode(const CodePoints &label, std::size_t capacity, int flags) 
   FUZZ_CHECK(idna_to_ascii_4i(got.cps.data(), got.cps.size(), ascii.data(), flags) == IDNA_SUCCESS);
   CodePoints prepared;
   FUZZ_CHECK(nameprep(label, flags, &prepared));
-  const std::string utf8 = fuzz::take_string(stringprep_ucs4_to_utf8(
+  const std::string utf8 = xnprep_test::take_string(stringprep_ucs4_to_utf8(
       prepared.data(), static_cast<ssize_t>(prepared.size()), nullptr, nullptr));
   FUZZ_CHECK(xnprep::ascii_strcasecmp(ascii.data(), utf8.c_str()) == 0);
 }
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz::Input input(data, size);
   const int flags = input.byte() & 3;
   const std::size_t capacity = input.byte();
-  const CodePoints label = fuzz::code_points_of(input.rest());
+  const CodePoints label = fuzz::lenient_code_points_of(input.rest());
   check_to_ascii(label, flags);
   check_to_unicode(label, capacity, flags);
   check_to_unicode(label, label.size() + 1, flags);

@@ -12,12 +12,12 @@
 
 namespace {
 
-using fuzz::CodePoints;
+using xnprep_test::CodePoints;
 
 CodePoints normalize(const CodePoints &cps) {
   std::uint32_t *out = stringprep_ucs4_nfkc_normalize(cps.data(), static_cast<ssize_t>(cps.size()));
   FUZZ_CHECK(out != nullptr);
-  return fuzz::take_ucs4(out);
+  return xnprep_test::take_code_points(out);
 }
 
 bool pr29_problem(const CodePoints &cps) {
@@ -59,13 +59,13 @@ void check_utf8(const std::string &bytes, bool counted) {
     return;
   }
   FUZZ_CHECK(out != nullptr);
-  const std::string normalized = fuzz::take_string(out);
+  const std::string normalized = xnprep_test::take_string(out);
   std::uint32_t *input = stringprep_utf8_to_ucs4(bytes.c_str(), -1, nullptr);
   FUZZ_CHECK(input != nullptr);
-  const CodePoints expected = reference::nfkc(fuzz::take_ucs4(input));
+  const CodePoints expected = reference::nfkc(xnprep_test::take_code_points(input));
   std::uint32_t *got = stringprep_utf8_to_ucs4(normalized.c_str(), -1, nullptr);
   FUZZ_CHECK(got != nullptr);
-  FUZZ_CHECK(fuzz::take_ucs4(got) == expected);
+  FUZZ_CHECK(xnprep_test::take_code_points(got) == expected);
 }
 
 void check_ucs4(const CodePoints &cps, bool counted) {
@@ -73,7 +73,7 @@ void check_ucs4(const CodePoints &cps, bool counted) {
   terminated.push_back(0);
   std::uint32_t *out = stringprep_ucs4_nfkc_normalize(
       terminated.data(), counted ? static_cast<ssize_t>(cps.size()) : -1);
-  const CodePoints scanned = fuzz::up_to_zero(cps);
+  const CodePoints scanned = xnprep_test::up_to_zero(cps);
   bool representable = true;
   for (const std::uint32_t c : scanned) representable = representable && c < 0x80000000;
   if (!representable) {
@@ -81,7 +81,7 @@ void check_ucs4(const CodePoints &cps, bool counted) {
     return;
   }
   FUZZ_CHECK(out != nullptr);
-  const CodePoints normalized = fuzz::take_ucs4(out);
+  const CodePoints normalized = xnprep_test::take_code_points(out);
   FUZZ_CHECK(normalized == reference::nfkc(scanned));
   check_idempotent(scanned, normalized);
 }
@@ -93,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool counted = (input.byte() & 1) != 0;
   const std::string bytes = input.rest();
   check_utf8(bytes, counted);
-  check_ucs4(fuzz::code_points_of(bytes), counted);
+  check_ucs4(fuzz::lenient_code_points_of(bytes), counted);
   return 0;
 }

@@ -11,13 +11,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::string text = input.rest();
-  const fuzz::CodePoints cps = fuzz::code_points_of(text);
+  const xnprep_test::CodePoints cps = fuzz::lenient_code_points_of(text);
   const pr29_rc rc = pr29_4(cps.data(), cps.size());
   // The reference is cubic; longer inputs are left to the other properties.
   if (cps.size() <= 200) FUZZ_CHECK(rc == reference::pr29_4(cps.data(), cps.size()));
 
-  const fuzz::CodePoints name = fuzz::up_to_zero(cps);
-  fuzz::CodePoints terminated = name;
+  const xnprep_test::CodePoints name = xnprep_test::up_to_zero(cps);
+  xnprep_test::CodePoints terminated = name;
   terminated.push_back(0);
   const pr29_rc rc_4z = pr29_4z(terminated.data());
   FUZZ_CHECK(rc_4z == pr29_4(name.data(), name.size()));

@@ -12,7 +12,7 @@
 
 namespace {
 
-using fuzz::CodePoints;
+using xnprep_test::CodePoints;
 using Flags = std::vector<unsigned char>;
 
 struct Encoded {
@@ -81,23 +81,38 @@ constexpr bool is_letter(std::uint32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-void check_encode(const CodePoints &cps, const Flags *flags, std::size_t slack) {
-  const std::size_t ample = 8 * cps.size() + 8;
-  const Encoded full = encode_with(punycode_encode, cps, flags, ample);
-  FUZZ_CHECK(equal(full, encode_with(reference::punycode_encode, cps, flags, ample)));
-  const std::size_t capacity = slack % (cps.size() + 2);
-  FUZZ_CHECK(equal(encode_with(punycode_encode, cps, flags, capacity),
-                   encode_with(reference::punycode_encode, cps, flags, capacity)));
-  FUZZ_CHECK(equal(encode_with(bulk_encode, cps, flags, ample), full));
-  FUZZ_CHECK(equal(encode_with(bulk_encode, cps, flags, capacity),
-                   encode_with(reference::punycode_encode, cps, flags, capacity)));
-  if (full.status != PUNYCODE_SUCCESS) return;
+// The public function and the bulk method give what the written-out method gives, with
+// ample room and with `capacity`; `run(method, room)` runs one.  Returns the public
+// function's result with ample room.
+template <typename Run, typename Public, typename Bulk, typename Reference>
+auto check_methods(Run run, Public public_method, Bulk bulk_method, Reference reference_method,
+                   std::size_t ample, std::size_t capacity) {
+  const auto full = run(public_method, ample);
+  FUZZ_CHECK(equal(full, run(reference_method, ample)));
+  const auto expected = run(reference_method, capacity);
+  FUZZ_CHECK(equal(run(public_method, capacity), expected));
+  FUZZ_CHECK(equal(run(bulk_method, ample), full));
+  FUZZ_CHECK(equal(run(bulk_method, capacity), expected));
+  return full;
+}
 
-  // Exactly the encoded length suffices; one byte less does not.
-  FUZZ_CHECK(equal(encode_with(punycode_encode, cps, flags, full.text.size()), full));
-  if (!full.text.empty())
-    FUZZ_CHECK(encode_with(punycode_encode, cps, flags, full.text.size() - 1).status ==
-               PUNYCODE_BIG_OUTPUT);
+// Exactly the room the result takes suffices; one element less does not.
+template <typename Run, typename Result>
+void check_exact_room(Run run, const Result &full, std::size_t room) {
+  FUZZ_CHECK(equal(run(room), full));
+  if (room > 0) FUZZ_CHECK(run(room - 1).status == PUNYCODE_BIG_OUTPUT);
+}
+
+void check_encode(const CodePoints &cps, const Flags *flags, std::size_t slack) {
+  const auto encode = [&](auto method, std::size_t room) {
+    return encode_with(method, cps, flags, room);
+  };
+  const Encoded full =
+      check_methods(encode, punycode_encode, bulk_encode, reference::punycode_encode,
+                    8 * cps.size() + 8, slack % (cps.size() + 2));
+  if (full.status != PUNYCODE_SUCCESS) return;
+  check_exact_room([&](std::size_t room) { return encode(punycode_encode, room); }, full,
+                   full.text.size());
 
   // Decoding gives the code points back; with case flags, basic letters come back in the
   // case their flag asked for, and the flags come back for letters.
@@ -116,20 +131,15 @@ void check_encode(const CodePoints &cps, const Flags *flags, std::size_t slack) 
 }
 
 void check_decode(const std::string &text, bool with_flags, std::size_t slack) {
-  const std::size_t ample = text.size() + 1;
-  const Decoded full = decode_with(punycode_decode, text, with_flags, ample);
-  FUZZ_CHECK(equal(full, decode_with(reference::punycode_decode, text, with_flags, ample)));
-  const std::size_t capacity = slack % (text.size() + 2);
-  FUZZ_CHECK(equal(decode_with(punycode_decode, text, with_flags, capacity),
-                   decode_with(reference::punycode_decode, text, with_flags, capacity)));
-  FUZZ_CHECK(equal(decode_with(bulk_decode, text, with_flags, ample), full));
-  FUZZ_CHECK(equal(decode_with(bulk_decode, text, with_flags, capacity),
-                   decode_with(reference::punycode_decode, text, with_flags, capacity)));
+  const auto decode = [&](auto method, std::size_t room) {
+    return decode_with(method, text, with_flags, room);
+  };
+  const Decoded full =
+      check_methods(decode, punycode_decode, bulk_decode, reference::punycode_decode,
+                    text.size() + 1, slack % (text.size() + 2));
   if (full.status != PUNYCODE_SUCCESS) return;
-  FUZZ_CHECK(equal(decode_with(punycode_decode, text, with_flags, full.cps.size()), full));
-  if (!full.cps.empty())
-    FUZZ_CHECK(decode_with(punycode_decode, text, with_flags, full.cps.size() - 1).status ==
-               PUNYCODE_BIG_OUTPUT);
+  check_exact_room([&](std::size_t room) { return decode(punycode_decode, room); }, full,
+                   full.cps.size());
 }
 
 }  // namespace
@@ -142,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text = input.rest();
   const bool with_flags = (mode & 1) != 0;
 
-  const CodePoints cps = fuzz::code_points_of(text);
+  const CodePoints cps = fuzz::lenient_code_points_of(text);
   Flags flags(cps.size());
   for (std::size_t j = 0; j < cps.size(); ++j) flags[j] = flag_pattern >> (j % 8) & 1;
   check_encode(cps, with_flags ? &flags : nullptr, slack);

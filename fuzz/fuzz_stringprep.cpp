@@ -17,7 +17,8 @@
 
 namespace {
 
-using fuzz::CodePoints;
+using xnprep_test::CodePoints;
+using xnprep_test::utf8_of;
 
 // A step list of up to 15 steps chosen by the fuzzer: any kind (including 0, which ends
 // the list early, and invalid kinds), one of the masks that matter, any table.
@@ -87,13 +88,6 @@ void check_4zi(const CodePoints &cps, std::size_t capacity, int flags,
   }
 }
 
-std::string utf8_of(const CodePoints &cps) {
-  char *text =
-      stringprep_ucs4_to_utf8(cps.data(), static_cast<ssize_t>(cps.size()), nullptr, nullptr);
-  FUZZ_CHECK(text != nullptr);
-  return fuzz::take_string(text);
-}
-
 // stringprep on UTF-8 with a capacity of `maxlen` bytes, in a buffer of exactly the size
 // the input or the capacity needs; a failure must leave the buffer as it was.
 stringprep_rc prepare_utf8(const std::string &text, std::size_t maxlen, int flags,
@@ -127,7 +121,7 @@ void check_utf8(const std::string &text, int flags, const stringprep_profile_ste
     FUZZ_CHECK(rc == STRINGPREP_ICONV_ERROR);
     return;
   }
-  const CodePoints cps = fuzz::take_ucs4(decoded);
+  const CodePoints cps = xnprep_test::take_code_points(decoded);
 
   // The same preparation in UCS-4 with ample room decides the outcome.
   const Prepared ample = prepare_ample(cps, flags, profile);
@@ -159,8 +153,8 @@ void check_utf8(const std::string &text, int flags, const stringprep_profile_ste
     if (by_name != STRINGPREP_OK) {
       FUZZ_CHECK(result == untouched);
     } else {
-      FUZZ_CHECK(fuzz::take_string(result) == utf8_of(ample.text));
-      FUZZ_CHECK(fuzz::take_string(retried) == utf8_of(ample.text));
+      FUZZ_CHECK(xnprep_test::take_string(result) == utf8_of(ample.text));
+      FUZZ_CHECK(xnprep_test::take_string(retried) == utf8_of(ample.text));
     }
   }
 }
@@ -185,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     profile = custom.data();
   }
   const std::string text = input.rest();
-  const CodePoints cps = fuzz::code_points_of(text);
+  const CodePoints cps = fuzz::lenient_code_points_of(text);
 
   const std::size_t capacity = cps.size() + slack;
   const Prepared small = prepare_4i(cps, capacity, flags, profile);
@@ -194,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(small.rc == ample.rc);
     FUZZ_CHECK(small.text == ample.text);
   }
-  check_4zi(fuzz::up_to_zero(cps), capacity + 1, flags, profile,
-            prepare_4i(fuzz::up_to_zero(cps), capacity + 1, flags, profile));
+  check_4zi(xnprep_test::up_to_zero(cps), capacity + 1, flags, profile,
+            prepare_4i(xnprep_test::up_to_zero(cps), capacity + 1, flags, profile));
   check_utf8(std::string(text.c_str()), flags, profile, slack, profile_name);
   return 0;
 }

@@ -1,6 +1,7 @@
-// What every fuzz target shares: a reader that takes choices and text from the fuzzer's
-// bytes, a lenient decoder that turns any bytes into code points (all 32-bit values
-// reachable), and a check that stops the run with a message when a property fails.
+// What every fuzz target shares beside tests/support: a reader that takes choices and text
+// from the fuzzer's bytes, a lenient decoder that turns any bytes into code points (all
+// 32-bit values reachable), and a check that stops the run with a message when a property
+// fails.
 #ifndef XNPREP_FUZZ_FUZZ_SUPPORT_HPP
 #define XNPREP_FUZZ_FUZZ_SUPPORT_HPP
 
@@ -9,7 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
+
+#include "text.hpp"
 
 namespace fuzz {
 
@@ -20,8 +22,6 @@ namespace fuzz {
 
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : ::fuzz::fail(#condition, __FILE__, __LINE__))
-
-using CodePoints = std::vector<std::uint32_t>;
 
 // Consumes the fuzzer's bytes from the front: single choices first, then the text.
 class Input {
@@ -62,8 +62,8 @@ class Input {
 // four bytes gives those four bytes as one big-endian value (0x80000000 and above); any
 // other byte that begins no sequence stands for itself.  Seeds written in UTF-8 therefore
 // mean what they say.
-inline CodePoints code_points_of(const std::string &text) {
-  CodePoints out;
+inline xnprep_test::CodePoints lenient_code_points_of(const std::string &text) {
+  xnprep_test::CodePoints out;
   const auto *p = reinterpret_cast<const unsigned char *>(text.data());
   const auto *const end = p + text.size();
   while (p < end) {
@@ -93,31 +93,6 @@ inline CodePoints code_points_of(const std::string &text) {
     out.push_back(value);
     p += length;
   }
-  return out;
-}
-
-// The code points before the first zero.
-inline CodePoints up_to_zero(const CodePoints &cps) {
-  CodePoints out;
-  for (const std::uint32_t c : cps) {
-    if (c == 0) break;
-    out.push_back(c);
-  }
-  return out;
-}
-
-// Takes a malloc'ed zero-terminated UCS-4 array and returns its code points.
-inline CodePoints take_ucs4(std::uint32_t *block) {
-  CodePoints out;
-  for (const std::uint32_t *p = block; *p != 0; ++p) out.push_back(*p);
-  std::free(block);
-  return out;
-}
-
-// Takes a malloc'ed zero-terminated string and returns it.
-inline std::string take_string(char *block) {
-  std::string out(block);
-  std::free(block);
   return out;
 }
 

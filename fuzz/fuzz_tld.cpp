@@ -12,11 +12,7 @@
 
 namespace {
 
-using fuzz::CodePoints;
-
-constexpr bool is_separator(std::uint32_t c) {
-  return c == 0x2E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
-}
+using xnprep_test::CodePoints;
 
 constexpr bool is_letter(std::uint32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -31,7 +27,8 @@ Extracted expected_tld(const CodePoints &name) {
   if (name.empty()) return {TLD_NODATA, {}};
   std::size_t start = name.size();
   while (start > 0 && is_letter(name[start - 1])) --start;
-  if (start == name.size() || start == 0 || !is_separator(name[start - 1])) return {TLD_NO_TLD, {}};
+  if (start == name.size() || start == 0 || !xnprep_test::is_label_separator(name[start - 1]))
+    return {TLD_NO_TLD, {}};
   std::string tld;
   for (std::size_t i = start; i < name.size(); ++i)
     tld.push_back(static_cast<char>(name[i] | 0x20));
@@ -47,7 +44,7 @@ Extracted extract(Get get) {
     FUZZ_CHECK(out == nullptr);
     return {rc, {}};
   }
-  return {rc, fuzz::take_string(out)};
+  return {rc, xnprep_test::take_string(out)};
 }
 
 bool operator==(const Extracted &a, const Extracted &b) {
@@ -100,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   CallerTables caller(input);
   const tld_table **tables = with_tables ? caller.list : nullptr;
   const std::string text = input.rest();
-  const CodePoints cps = fuzz::code_points_of(text);
-  const CodePoints name = fuzz::up_to_zero(cps);
+  const CodePoints cps = fuzz::lenient_code_points_of(text);
+  const CodePoints name = xnprep_test::up_to_zero(cps);
 
   // Extraction in its three forms.
   FUZZ_CHECK(extract([&](char **out) { return tld_get_4(cps.data(), cps.size(), out); }) ==

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <xnprep/stringprep.h>
 
@@ -11,59 +12,27 @@
 
 namespace {
 
-using fuzz::CodePoints;
-
-// RFC 3629 by values: each sequence decodes to the shortest form of a scalar value.
-bool strictly_well_formed(const std::string &bytes, CodePoints *decoded) {
-  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-  const auto *const end = p + bytes.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    int length;
-    std::uint32_t value, minimum;
-    if (b < 0x80) {
-      length = 1, value = b, minimum = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      length = 2, value = b & 0x1F, minimum = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      length = 3, value = b & 0x0F, minimum = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      length = 4, value = b & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < length) return false;
-    for (int i = 1; i < length; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      value = value << 6 | (p[i] & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    if (decoded != nullptr) decoded->push_back(value);
-    p += length;
-  }
-  return true;
-}
+using xnprep_test::CodePoints;
 
 void check_utf8_to_ucs4(const std::string &bytes, bool counted) {
-  CodePoints expected;
-  const bool valid = strictly_well_formed(bytes, &expected);
+  const bool valid = xnprep_test::well_formed_code_points(bytes).has_value();
   FUZZ_CHECK((xnprep::utf8_find_invalid(bytes.data(), bytes.size()) == nullptr) == valid);
   // The zero-terminated form reads up to the first zero byte.
   const std::string checked = counted ? bytes : std::string(bytes.c_str());
-  const bool checked_valid = strictly_well_formed(checked, nullptr);
+  const std::optional<CodePoints> expected = xnprep_test::well_formed_code_points(checked);
 
   std::size_t count = 12345;
   errno = 0;
   std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(
       bytes.c_str(), counted ? static_cast<ssize_t>(bytes.size()) : -1, &count);
-  if (!checked_valid) {
+  if (!expected) {
     FUZZ_CHECK(ucs4 == nullptr);
     FUZZ_CHECK(count == 12345);
     return;
   }
   FUZZ_CHECK(ucs4 != nullptr);
-  const CodePoints got = fuzz::take_ucs4(ucs4);
-  const CodePoints want = fuzz::up_to_zero(expected);
+  const CodePoints got = xnprep_test::take_code_points(ucs4);
+  const CodePoints want = xnprep_test::up_to_zero(*expected);
   FUZZ_CHECK(got == want);
   FUZZ_CHECK(count == want.size());
 
@@ -72,7 +41,7 @@ void check_utf8_to_ucs4(const std::string &bytes, bool counted) {
   char *utf8 =
       stringprep_ucs4_to_utf8(want.data(), static_cast<ssize_t>(want.size()), &read, &written);
   FUZZ_CHECK(utf8 != nullptr);
-  const std::string back = fuzz::take_string(utf8);
+  const std::string back = xnprep_test::take_string(utf8);
   FUZZ_CHECK(back == std::string(bytes.c_str()));
   FUZZ_CHECK(read == want.size() && written == back.size());
 }
@@ -83,7 +52,7 @@ void check_ucs4_to_utf8(const CodePoints &input, bool counted) {
   std::size_t read = 777, written = 777;
   char *utf8 = stringprep_ucs4_to_utf8(
       terminated.data(), counted ? static_cast<ssize_t>(input.size()) : -1, &read, &written);
-  const CodePoints scanned = fuzz::up_to_zero(input);
+  const CodePoints scanned = xnprep_test::up_to_zero(input);
   std::size_t bad = scanned.size();
   for (std::size_t i = 0; i < scanned.size() && bad == scanned.size(); ++i)
     if (scanned[i] >= 0x80000000) bad = i;
@@ -93,7 +62,7 @@ void check_ucs4_to_utf8(const CodePoints &input, bool counted) {
     return;
   }
   FUZZ_CHECK(utf8 != nullptr);
-  const std::string text = fuzz::take_string(utf8);
+  const std::string text = xnprep_test::take_string(utf8);
   FUZZ_CHECK(read == scanned.size() && written == text.size());
 
   // Every character comes back through the one-character decoder, with the length that the
@@ -116,7 +85,7 @@ void check_ucs4_to_utf8(const CodePoints &input, bool counted) {
   std::size_t count = 0;
   std::uint32_t *back = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
   FUZZ_CHECK((back != nullptr) == scalar_values);
-  if (back != nullptr) FUZZ_CHECK(fuzz::take_ucs4(back) == scanned);
+  if (back != nullptr) FUZZ_CHECK(xnprep_test::take_code_points(back) == scanned);
 }
 
 }  // namespace
@@ -128,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool counted = (mode & 1) != 0;
 
   check_utf8_to_ucs4(bytes, counted);
-  check_ucs4_to_utf8(fuzz::code_points_of(bytes), counted);
+  check_ucs4_to_utf8(fuzz::lenient_code_points_of(bytes), counted);
 
   // The one-character decoder on raw bytes stops at a byte that continues nothing, and so
   // never reads past the terminator.

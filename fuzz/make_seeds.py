@@ -63,7 +63,7 @@ def nfkc_vectors():
 
 
 def tld_names():
-    source = (ROOT / "tests/programs/tld_test.cpp").read_text()
+    source = (ROOT / "tests/programs/tld_self_test.cpp").read_text()
     body = source[source.index("tld_test_vectors[]"):]
     return [s for s in c_strings(body[: body.index("};")]) if len(s) > 2 and b" " not in s]
 

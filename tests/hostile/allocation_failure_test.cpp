@@ -16,12 +16,16 @@
 #include <xnprep/xnprep.h>
 
 #include "allocation_counter.hpp"
+#include "scoped_charset.hpp"
+#include "text.hpp"
 
 namespace {
 
 using allocation_counter::Armed;
 using allocation_counter::failed;
-using CodePoints = std::vector<std::uint32_t>;
+using xnprep_test::code_points_of;
+using xnprep_test::CodePoints;
+using xnprep_test::ScopedCharset;
 
 // Runs call(0) to count the allocations of the call it makes, then call(n) failing the
 // n-th of them for every n; call releases what it got.  Nothing may stay allocated.  (A
@@ -69,14 +73,6 @@ const std::string text =
     "B\xC3\xBC"
     "cher \xCE\xB5\xCE\xBB \xF0\x9F\x98\x80 \xEF\xAC\x81\xEF\xB7\xBA";
 
-CodePoints ucs4_of(const std::string &utf8) {
-  std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, nullptr);
-  CodePoints out;
-  for (const std::uint32_t *p = ucs4; *p != 0; ++p) out.push_back(*p);
-  std::free(ucs4);
-  return out;
-}
-
 // ---- Unicode core ------------------------------------------------------------------------
 
 TEST(AllocationFailure, Utf8ToUcs4) {
@@ -96,7 +92,7 @@ TEST(AllocationFailure, Utf8ToUcs4) {
 }
 
 TEST(AllocationFailure, Ucs4ToUtf8) {
-  const CodePoints input = ucs4_of(text);
+  const CodePoints input = code_points_of(text);
   sweep([&](long n) {
     std::size_t read = 777, written = 777;
     const auto [result, error] = call_failing(n, [&] {
@@ -116,7 +112,7 @@ TEST(AllocationFailure, Ucs4ToUtf8) {
 }
 
 TEST(AllocationFailure, Nfkc) {
-  const CodePoints input = ucs4_of(text);
+  const CodePoints input = code_points_of(text);
   sweep([&](long n) {
     const auto [utf8, error] =
         call_failing(n, [&] { return stringprep_utf8_nfkc_normalize(text.c_str(), -1); });
@@ -151,7 +147,7 @@ const std::string preparable =
     "A\xCC\x8A";
 
 TEST(AllocationFailure, StringprepInPlace) {
-  const CodePoints input = ucs4_of(preparable);
+  const CodePoints input = code_points_of(preparable);
   sweep([&](long n) {
     CodePoints buffer = input;
     buffer.resize(20 * input.size());
@@ -255,7 +251,7 @@ TEST(AllocationFailure, PunycodeLongInputs) {
 constexpr std::initializer_list<int> idna_memory_codes = {IDNA_MALLOC_ERROR, IDNA_STRINGPREP_ERROR};
 
 TEST(AllocationFailure, ToAsciiOfALabel) {
-  const CodePoints label = ucs4_of(
+  const CodePoints label = code_points_of(
       "B\xC3\xBC"
       "cher\xEF\xAC\x81");
   sweep([&](long n) {
@@ -274,7 +270,7 @@ TEST(AllocationFailure, ToAsciiOfALabel) {
 TEST(AllocationFailure, ToUnicodeOfALabel) {
   // Fullwidth "xn--" that Nameprep turns into the prefix of the Arabic sample's ACE form:
   // preparation, decoding and the round trip through ToASCII all allocate.
-  const CodePoints label = ucs4_of(
+  const CodePoints label = code_points_of(
       "\xEF\xBD\x98\xEF\xBD\x8E\xEF\xBC\x8D\xEF\xBC\x8D"
       "egbpdaj6bu4bxfgehfvwxn");
   sweep([&](long n) {
@@ -325,14 +321,13 @@ void sweep_to_ascii(Convert convert) {
 }
 
 TEST(AllocationFailure, ToAsciiOfADomain) {
-  const CodePoints name = ucs4_of(domain);
+  const CodePoints name = code_points_of(domain);
   CodePoints terminated = name;
   terminated.push_back(0);
   sweep_to_ascii([&](char **out) { return idna_to_ascii_4z(terminated.data(), out, 0); });
   sweep_to_ascii([&](char **out) { return idna_to_ascii_8z(domain.c_str(), out, 0); });
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   sweep_to_ascii([&](char **out) { return idna_to_ascii_lz(domain.c_str(), out, 0); });
-  unsetenv("CHARSET");
 }
 
 // ToUnicode of a name does not fail because of a label: a label whose conversion runs out
@@ -356,7 +351,7 @@ void sweep_to_unicode(Convert convert) {
 }
 
 TEST(AllocationFailure, ToUnicodeOfADomain) {
-  const CodePoints name = ucs4_of(domain);
+  const CodePoints name = code_points_of(domain);
   CodePoints terminated = name;
   terminated.push_back(0);
   sweep_to_unicode<std::uint32_t>(
@@ -364,16 +359,15 @@ TEST(AllocationFailure, ToUnicodeOfADomain) {
   sweep_to_unicode<std::uint32_t>(
       [&](std::uint32_t **out) { return idna_to_unicode_8z4z(domain.c_str(), out, 0); });
   sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(domain.c_str(), out, 0); });
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(domain.c_str(), out, 0); });
   sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(domain.c_str(), out, 0); });
-  unsetenv("CHARSET");
 }
 
 // ---- TLD checking and the PR#29 check ------------------------------------------------------
 
 TEST(AllocationFailure, TldExtraction) {
-  const CodePoints name = ucs4_of("exampl\xC3\xA9.FR");
+  const CodePoints name = code_points_of("exampl\xC3\xA9.FR");
   CodePoints terminated = name;
   terminated.push_back(0);
   // The only allocation is the result's (tld_get_z reads the bytes as they stand, with no
@@ -400,7 +394,7 @@ TEST(AllocationFailure, TldExtraction) {
 
 TEST(AllocationFailure, TldCheck) {
   const std::string utf8 = "exampl\xC3\xA9\xC2\xAA.fr";
-  const CodePoints name = ucs4_of(utf8);
+  const CodePoints name = code_points_of(utf8);
   CodePoints terminated = name;
   terminated.push_back(0);
   // errpos: 0 once the whole-name check has begun, untouched before.
@@ -428,7 +422,7 @@ TEST(AllocationFailure, TldCheck) {
   sweep_check(
       0, [&](std::size_t *errpos) { return tld_check_4z(terminated.data(), errpos, nullptr); });
   sweep_check(1, [&](std::size_t *errpos) { return tld_check_8z(utf8.c_str(), errpos, nullptr); });
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   sweep([&](long n) {
     std::size_t errpos = 99;
     const auto rc =
@@ -438,7 +432,6 @@ TEST(AllocationFailure, TldCheck) {
     }
     check(rc, errpos, n > 2);
   });
-  unsetenv("CHARSET");
 }
 
 TEST(AllocationFailure, Pr29) {
@@ -486,7 +479,7 @@ TEST(AllocationFailure, CharsetConversions) {
                    std::string("\xFF\xFE\0\0a\0\0\0", 8));
   // Equal names: a copy without iconv.
   sweep_conversion([] { return stringprep_convert("\xFF", "utf-8", "UTF-8"); }, "\xFF");
-  setenv("CHARSET", "ISO-8859-1", 1);
+  const ScopedCharset charset("ISO-8859-1");
   sweep_conversion(
       [] {
         return stringprep_locale_to_utf8(
@@ -503,7 +496,6 @@ TEST(AllocationFailure, CharsetConversions) {
       },
       "B\xFC"
       "cher");
-  unsetenv("CHARSET");
 }
 
 }  // namespace

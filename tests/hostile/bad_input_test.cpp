@@ -14,9 +14,13 @@
 
 #include <xnprep/xnprep.h>
 
+#include "scoped_charset.hpp"
+#include "text.hpp"
+
 namespace {
 
-using CodePoints = std::vector<std::uint32_t>;
+using xnprep_test::CodePoints;
+using xnprep_test::ScopedCharset;
 
 struct BadUtf8 {
   const char *kind;
@@ -90,7 +94,7 @@ T *marker() {
 }
 
 TEST(BadInput, IllFormedUtf8IsRefusedByEveryUtf8EntryPoint) {
-  setenv("CHARSET", "UTF-8", 1);
+  const ScopedCharset charset("UTF-8");
   for (const auto &[kind, text] : bad_texts()) {
     SCOPED_TRACE(kind);
     std::size_t count = 77;
@@ -130,11 +134,10 @@ TEST(BadInput, IllFormedUtf8IsRefusedByEveryUtf8EntryPoint) {
     EXPECT_EQ(errpos, 77u);
     EXPECT_EQ(pr29_8z(text.c_str()), PR29_STRINGPREP_ERROR);
   }
-  unsetenv("CHARSET");
 }
 
 TEST(BadInput, IllFormedUtf8IsRefusedByIconvUnlessCutOffAtTheEnd) {
-  setenv("CHARSET", "ISO-8859-1", 1);
+  const ScopedCharset charset("ISO-8859-1");
   for (const BadUtf8 &bad : bad_utf8) {
     SCOPED_TRACE(bad.kind);
     for (const std::string &text : {bad.bytes, "ab" + bad.bytes}) {
@@ -155,7 +158,6 @@ TEST(BadInput, IllFormedUtf8IsRefusedByIconvUnlessCutOffAtTheEnd) {
       std::free(latin1);
     }
   }
-  unsetenv("CHARSET");
 }
 
 // The code points that UTF-8 cannot carry, alone and after a label.
@@ -273,16 +275,17 @@ TEST(BadInput, EmptyStrings) {
   EXPECT_EQ(idna_to_unicode_44i(nothing, 0, out, &length, 0), IDNA_NO_ACE_PREFIX);
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(out[0], 9u);
-  setenv("CHARSET", "ASCII", 1);
-  using Idna8 = idna_rc (*)(const char *, char **, int);
-  for (const Idna8 convert : {idna_to_ascii_8z, idna_to_ascii_lz, idna_to_unicode_8z8z,
-                              idna_to_unicode_8zlz, idna_to_unicode_lzlz}) {
-    char *name = nullptr;
-    ASSERT_EQ(convert("", &name, 0), IDNA_SUCCESS);
-    EXPECT_STREQ(name, "");
-    std::free(name);
+  {
+    const ScopedCharset charset("ASCII");
+    using Idna8 = idna_rc (*)(const char *, char **, int);
+    for (const Idna8 convert : {idna_to_ascii_8z, idna_to_ascii_lz, idna_to_unicode_8z8z,
+                                idna_to_unicode_8zlz, idna_to_unicode_lzlz}) {
+      char *name = nullptr;
+      ASSERT_EQ(convert("", &name, 0), IDNA_SUCCESS);
+      EXPECT_STREQ(name, "");
+      std::free(name);
+    }
   }
-  unsetenv("CHARSET");
 
   char *tld = marker<char>();
   EXPECT_EQ(tld_get_z("", &tld), TLD_NODATA);

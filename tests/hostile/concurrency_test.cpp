@@ -13,9 +13,12 @@
 
 #include <xnprep/xnprep.h>
 
+#include "scoped_charset.hpp"
+#include "text.hpp"
+
 namespace {
 
-using CodePoints = std::vector<std::uint32_t>;
+using xnprep_test::CodePoints;
 
 // Inputs that every thread reads.
 const std::string names[] = {
@@ -35,25 +38,13 @@ std::string show(const char *text) {
   return out;
 }
 
+// A malloc'ed result of either kind, written down as text and freed.
 std::string take(char *text) {
-  std::string out = show(text);
-  std::free(text);
-  return out;
+  return xnprep_test::take_string(text);
 }
 
 std::string take(std::uint32_t *ucs4) {
-  std::string out;
-  for (const std::uint32_t *p = ucs4; p != nullptr && *p != 0; ++p) out += std::to_string(*p) + ",";
-  std::free(ucs4);
-  return out;
-}
-
-CodePoints ucs4_of(const std::string &utf8) {
-  CodePoints out;
-  std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, nullptr);
-  for (const std::uint32_t *p = ucs4; p != nullptr && *p != 0; ++p) out.push_back(*p);
-  std::free(ucs4);
-  return out;
+  return xnprep_test::describe(xnprep_test::take_code_points(ucs4));
 }
 
 // The code a call returns, then the result it stored through its pointer (the call runs
@@ -76,7 +67,7 @@ std::string counted(Call call) {
 // One call of each family on one input, written down as text.
 std::string run_every_family(const std::string &name) {
   std::string log;
-  const CodePoints ucs4 = ucs4_of(name);
+  const CodePoints ucs4 = xnprep_test::code_points_of(name);
   CodePoints terminated = ucs4;
   terminated.push_back(0);
   const char *in = name.c_str();
@@ -131,7 +122,7 @@ std::string run_every_family(const std::string &name) {
 
 TEST(Concurrency, ThreadsGetWhatOneThreadGets) {
   // Set once before the threads start: the environment must not change while they read it.
-  setenv("CHARSET", "ISO-8859-1", 1);
+  const xnprep_test::ScopedCharset charset("ISO-8859-1");
   std::vector<std::string> expected;
   for (const std::string &name : names) expected.push_back(run_every_family(name));
 
@@ -151,7 +142,6 @@ TEST(Concurrency, ThreadsGetWhatOneThreadGets) {
     });
   }
   for (std::thread &thread : threads) thread.join();
-  unsetenv("CHARSET");
 
   for (int t = 0; t < thread_count; ++t) {
     ASSERT_EQ(got[t].size(), rounds * std::size(names));

@@ -10,17 +10,15 @@
 
 #include <xnprep/xnprep.h>
 
+#include "text.hpp"
+
 namespace {
 
-using CodePoints = std::vector<std::uint32_t>;
+using xnprep_test::CodePoints;
 
 CodePoints nfkc(const CodePoints &input) {
-  std::uint32_t *out =
-      stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
-  CodePoints result;
-  for (const std::uint32_t *p = out; *p != 0; ++p) result.push_back(*p);
-  std::free(out);
-  return result;
+  return xnprep_test::take_code_points(
+      stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size())));
 }
 
 // A composing character that arrives inside a decomposition: U+3161 decomposes to the

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares the library's ToASCII and ToUnicode, of labels and of whole names, with
 Python's encodings.idna (ToASCII, ToUnicode and the "idna" codec) on the corpus of
-tests/unit/idna_corpus.cpp.  Every difference must belong to one of the classes below,
+tests/support/idna_corpus.cpp.  Every difference must belong to one of the classes below,
 each a known and explained difference between the two implementations; the summary
 gives the count of each class, and any other difference fails the test.
 
@@ -10,7 +10,7 @@ accepts unassigned code points and it never applies the STD3 rules.  So it is co
 with the library's flags 0 and IDNA_ALLOW_UNASSIGNED, never with
 IDNA_USE_STD3_ASCII_RULES.
 
-usage: check_idna_python.py DUMP_PROGRAM RFC3492_TXT CASEFOLDING_3_2_0_TXT
+usage: check_idna_with_python.py DUMP_PROGRAM RFC3492_TXT CASEFOLDING_3_2_0_TXT
 """
 import collections
 import contextlib

@@ -46,14 +46,6 @@ void print_corpus(const char *rfc3492_path) {
     for (const auto &input : *inputs) print_code_points(set, input.data(), input.size());
 }
 
-std::string utf8(const CodePoints &text) {
-  char *converted =
-      stringprep_ucs4_to_utf8(text.data(), static_cast<ssize_t>(text.size()), nullptr, nullptr);
-  std::string result = converted != nullptr ? converted : "";
-  std::free(converted);
-  return result;
-}
-
 void answer(char op, int flags, const CodePoints &in) {
   switch (op) {
     case 'A': {
@@ -72,14 +64,14 @@ void answer(char op, int flags, const CodePoints &in) {
     }
     case 'a': {
       char *out = nullptr;
-      const int rc = idna_to_ascii_8z(utf8(in).c_str(), &out, flags);
+      const int rc = idna_to_ascii_8z(xnprep_test::utf8_of(in).c_str(), &out, flags);
       print_ascii(rc, rc == IDNA_SUCCESS ? out : nullptr);
       std::free(out);
       break;
     }
     case 'u': {
       char *out = nullptr;
-      const int rc = idna_to_unicode_8z8z(utf8(in).c_str(), &out, flags);
+      const int rc = idna_to_unicode_8z8z(xnprep_test::utf8_of(in).c_str(), &out, flags);
       std::size_t length = 0;
       std::uint32_t *points =
           rc == IDNA_SUCCESS ? stringprep_utf8_to_ucs4(out, -1, &length) : nullptr;

@@ -17,12 +17,13 @@
 
 #include <xnprep/stringprep.h>
 
+#include "text.hpp"
 #include "unicode/nfkc.hpp"
 #include "unicode/normalization_data.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<std::uint32_t>;
+using xnprep_test::CodePoints;
 
 // Every call here has valid input, so a null result (no memory) ends the dump.
 template <typename T>
@@ -34,15 +35,11 @@ T *checked(T *result) {
   return result;
 }
 
-Ucs4 take(std::uint32_t *ucs4) {
-  checked(ucs4);
-  Ucs4 result;
-  for (const std::uint32_t *p = ucs4; *p != 0; ++p) result.push_back(*p);
-  std::free(ucs4);
-  return result;
+CodePoints take(std::uint32_t *ucs4) {
+  return xnprep_test::take_code_points(checked(ucs4));
 }
 
-std::string hex(const Ucs4 &code_points) {
+std::string hex(const CodePoints &code_points) {
   if (code_points.empty()) return "-";
   std::string text;
   char buffer[16];
@@ -71,7 +68,7 @@ std::uint32_t *nfkc_raw(const std::uint32_t *input, std::size_t count) {
   std::uint32_t *decoded =
       normalized != nullptr ? stringprep_utf8_to_ucs4(normalized, -1, nullptr) : nullptr;
   if (decoded == nullptr || !same(decoded, result))
-    std::printf("mismatch %s\n", hex(Ucs4(input, input + count)).c_str());
+    std::printf("mismatch %s\n", hex(CodePoints(input, input + count)).c_str());
   std::free(decoded);
   std::free(normalized);
   std::free(utf8);
@@ -82,12 +79,8 @@ std::uint32_t *nfkc_single(std::uint32_t c) {
   return nfkc_raw(&c, 1);
 }
 
-Ucs4 nfkc(const Ucs4 &input) {
+CodePoints nfkc(const CodePoints &input) {
   return take(nfkc_raw(input.data(), input.size()));
-}
-
-Ucs4 decode(const char *utf8) {
-  return take(stringprep_utf8_to_ucs4(utf8, -1, nullptr));
 }
 
 // Prints "NAME CP RESULT" unless the result is CP alone, and releases the result.
@@ -113,9 +106,10 @@ void dump_code_points() {
     const char *canonical = xnprep::lookup_decomposition(c, false);
     const char *compatibility = xnprep::lookup_decomposition(c, true);
     if (compatibility != nullptr)
-      std::printf("decomposition %04X %s|%s\n", c,
-                  canonical != nullptr ? hex(decode(canonical)).c_str() : "none",
-                  hex(decode(compatibility)).c_str());
+      std::printf(
+          "decomposition %04X %s|%s\n", c,
+          canonical != nullptr ? hex(xnprep_test::code_points_of(canonical)).c_str() : "none",
+          hex(xnprep_test::code_points_of(compatibility)).c_str());
     for (const auto &form : forms)
       print_unless_unchanged(form.name, c, checked(xnprep::normalize_ucs4({&c, 1}, form.mode)));
     print_unless_unchanged("nfkc", c, nfkc_single(c));
@@ -125,7 +119,7 @@ void dump_code_points() {
 void dump_sequences() {
   char line[1024];
   while (std::fgets(line, sizeof line, stdin) != nullptr) {
-    Ucs4 input;
+    CodePoints input;
     char *p = line;
     for (;;) {
       char *end;

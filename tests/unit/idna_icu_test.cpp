@@ -24,8 +24,15 @@
 
 #include "idna_corpus.hpp"
 #include "stringprep/stringprep_tables.hpp"
+#include "text.hpp"
 
 namespace {
+
+using xnprep_test::describe;
+using xnprep_test::is_label_separator;
+using xnprep_test::labels_of;
+using xnprep_test::up_to_zero;
+using xnprep_test::utf8_of;
 
 // ---- the two sides ------------------------------------------------------------------------
 
@@ -93,17 +100,9 @@ Outcome ours_label_to_unicode(const CodePoints &label, int flags) {
   return {rc, out};
 }
 
-std::string utf8(const CodePoints &text) {
-  char *converted =
-      stringprep_ucs4_to_utf8(text.data(), static_cast<ssize_t>(text.size()), nullptr, nullptr);
-  std::string result = converted;
-  std::free(converted);
-  return result;
-}
-
 Outcome ours_name_to_ascii(const CodePoints &name, int flags) {
   char *out = nullptr;
-  const int rc = idna_to_ascii_8z(utf8(name).c_str(), &out, flags);
+  const int rc = idna_to_ascii_8z(utf8_of(name).c_str(), &out, flags);
   Outcome outcome{rc, rc == IDNA_SUCCESS ? CodePoints(out, out + std::strlen(out)) : CodePoints{}};
   std::free(out);
   return outcome;
@@ -111,7 +110,7 @@ Outcome ours_name_to_ascii(const CodePoints &name, int flags) {
 
 Outcome ours_name_to_unicode(const CodePoints &name, int flags) {
   char *out = nullptr;
-  const int rc = idna_to_unicode_8z8z(utf8(name).c_str(), &out, flags);
+  const int rc = idna_to_unicode_8z8z(utf8_of(name).c_str(), &out, flags);
   Outcome outcome{rc, {}};
   if (rc == IDNA_SUCCESS) {
     std::size_t length = 0;
@@ -163,17 +162,8 @@ bool to_unicode_agrees(const Outcome &ours, const Outcome &theirs) {
 
 // ---- properties of labels ------------------------------------------------------------------
 
-CodePoints before_nul(const CodePoints &text) {
-  CodePoints cut;
-  for (const auto c : text) {
-    if (c == 0) break;
-    cut.push_back(c);
-  }
-  return cut;
-}
-
 bool holds_nul(const CodePoints &text) {
-  return before_nul(text).size() != text.size();
+  return up_to_zero(text).size() != text.size();
 }
 
 // The first steps of Nameprep, as the library does them, through profiles of their own.
@@ -188,7 +178,7 @@ constexpr stringprep_profile_step nameprep_normalization[] = {
     {}};
 
 CodePoints prepared_by(const stringprep_profile_step *profile, const CodePoints &text) {
-  CodePoints buffer = before_nul(text);
+  CodePoints buffer = up_to_zero(text);
   std::size_t length = buffer.size();
   buffer.resize(4 * length + 16);
   const int rc = stringprep_4i(buffer.data(), &length, buffer.size(), 0, profile);
@@ -301,7 +291,7 @@ bool has_newer_bidi_data(const CodePoints &label) {
 
 // The code of the library's Nameprep of the label.
 int nameprep_code(const CodePoints &label, int flags) {
-  const std::string text = utf8(before_nul(label));
+  const std::string text = utf8_of(up_to_zero(label));
   std::vector<char> buffer(text.begin(), text.end());
   buffer.resize(4 * text.size() + 16);
   return stringprep(buffer.data(), buffer.size(),
@@ -324,21 +314,6 @@ bool is_stringprep_failure(int icu_code) {
          icu_code == U_STRINGPREP_CHECK_BIDI_ERROR;
 }
 
-bool is_separator(std::uint32_t c) {
-  return c == 0x2E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
-}
-
-std::vector<CodePoints> labels_of(const CodePoints &name) {
-  std::vector<CodePoints> labels(1);
-  for (const auto c : name) {
-    if (is_separator(c))
-      labels.emplace_back();
-    else
-      labels.back().push_back(c);
-  }
-  return labels;
-}
-
 // ---- the difference classes ---------------------------------------------------------------
 
 struct Difference {
@@ -358,12 +333,12 @@ struct DifferenceClass {
 const DifferenceClass nul_ends_label_to_ascii = {
     "nul_ends_label", [](const Difference &d) {
       return holds_nul(d.input) &&
-             to_ascii_agrees(d.ours, icu(uidna_toASCII, before_nul(d.input), d.flags));
+             to_ascii_agrees(d.ours, icu(uidna_toASCII, up_to_zero(d.input), d.flags));
     }};
 const DifferenceClass nul_ends_label_to_unicode = {
     "nul_ends_label", [](const Difference &d) {
       if (!holds_nul(d.input)) return false;
-      const auto cut = before_nul(d.input);
+      const auto cut = up_to_zero(d.input);
       const auto decoded = icu(uidna_toUnicode, cut, d.flags);
       // A label that fails comes back whole.
       return d.ours.text == (decoded.text == cut ? d.input : decoded.text);
@@ -451,7 +426,7 @@ const std::vector<DifferenceClass> label_to_unicode_classes = [] {
 // empty label before the separator and rejects it.
 const DifferenceClass root_name_is_one_dot = {
     "root_name_is_one_dot", [](const Difference &d) {
-      return d.input.size() == 1 && is_separator(d.input[0]) && d.ours.code == IDNA_SUCCESS &&
+      return d.input.size() == 1 && is_label_separator(d.input[0]) && d.ours.code == IDNA_SUCCESS &&
              d.ours.text == CodePoints{'.'} && d.theirs.code == U_IDNA_ZERO_LENGTH_LABEL_ERROR;
     }};
 
@@ -468,7 +443,7 @@ const DifferenceClass name_longer_than_255 = {
 const DifferenceClass separators_kept = {"separators_kept", [](const Difference &d) {
                                            CodePoints dotted = d.theirs.text;
                                            for (auto &c : dotted)
-                                             if (is_separator(c)) c = '.';
+                                             if (is_label_separator(c)) c = '.';
                                            return dotted == d.ours.text;
                                          }};
 
@@ -480,20 +455,10 @@ struct Tally {
   std::vector<std::string> unexplained;
 };
 
-std::string hex(const CodePoints &text) {
-  std::string out;
-  char buffer[16];
-  for (const auto c : text) {
-    std::snprintf(buffer, sizeof buffer, out.empty() ? "%X" : " %X", c);
-    out += buffer;
-  }
-  return out;
-}
-
 std::string describe(const char *what, const Difference &d) {
-  return std::string(what) + " flags " + std::to_string(d.flags) + " [" + hex(d.input) +
-         "]: library " + std::to_string(d.ours.code) + " [" + hex(d.ours.text) + "], ICU " +
-         u_errorName(static_cast<UErrorCode>(d.theirs.code)) + " [" + hex(d.theirs.text) + "]";
+  return std::string(what) + " flags " + std::to_string(d.flags) + " [" + describe(d.input) +
+         "]: library " + std::to_string(d.ours.code) + " [" + describe(d.ours.text) + "], ICU " +
+         u_errorName(static_cast<UErrorCode>(d.theirs.code)) + " [" + describe(d.theirs.text) + "]";
 }
 
 // Finds the class that explains a difference; false when none does.
@@ -507,32 +472,32 @@ bool explain(Tally &tally, const std::vector<DifferenceClass> &classes, const Di
   return false;
 }
 
-// Each comparison returns true when both sides agree; a difference is counted under the
-// class that explains it, or recorded as unexplained.
-bool compare_label_to_ascii(Tally &tally, const CodePoints &label, int flags) {
-  const auto ours = ours_label_to_ascii(label, flags);
-  const auto theirs = icu(uidna_toASCII, label, flags);
-  const Difference d{flags, label, ours, theirs};
-  if (to_ascii_agrees(ours, theirs)) {
-    ++tally.agreed["label ToASCII"];
+// Counts an agreement under `what` and returns true; otherwise the difference is counted
+// by whatever `explained()` finds to explain it, or recorded as unexplained.
+template <typename Explained>
+bool record(Tally &tally, const char *what, const Difference &d, bool agree, Explained explained) {
+  if (agree) {
+    ++tally.agreed[what];
     return true;
   }
-  if (!explain(tally, label_to_ascii_classes, d))
-    tally.unexplained.push_back(describe("label ToASCII", d));
+  if (!explained()) tally.unexplained.push_back(describe(what, d));
   return false;
 }
 
-bool compare_label_to_unicode(Tally &tally, const CodePoints &label, int flags) {
-  const auto ours = ours_label_to_unicode(label, flags);
-  const auto theirs = icu(uidna_toUnicode, label, flags);
+bool compare_label_to_ascii(Tally &tally, const CodePoints &label, int flags) {
+  const Outcome ours = ours_label_to_ascii(label, flags);
+  const Outcome theirs = icu(uidna_toASCII, label, flags);
   const Difference d{flags, label, ours, theirs};
-  if (to_unicode_agrees(ours, theirs)) {
-    ++tally.agreed["label ToUnicode"];
-    return true;
-  }
-  if (!explain(tally, label_to_unicode_classes, d))
-    tally.unexplained.push_back(describe("label ToUnicode", d));
-  return false;
+  return record(tally, "label ToASCII", d, to_ascii_agrees(ours, theirs),
+                [&] { return explain(tally, label_to_ascii_classes, d); });
+}
+
+bool compare_label_to_unicode(Tally &tally, const CodePoints &label, int flags) {
+  const Outcome ours = ours_label_to_unicode(label, flags);
+  const Outcome theirs = icu(uidna_toUnicode, label, flags);
+  const Difference d{flags, label, ours, theirs};
+  return record(tally, "label ToUnicode", d, to_unicode_agrees(ours, theirs),
+                [&] { return explain(tally, label_to_unicode_classes, d); });
 }
 
 // A difference of names that no class of names explains must come from its labels: some
@@ -547,21 +512,18 @@ bool labels_explain(Tally &tally, const CodePoints &name, int flags,
 }
 
 void compare_name_to_ascii(Tally &tally, const CodePoints &name, int flags) {
-  const auto ours = ours_name_to_ascii(name, flags);
-  const auto theirs = icu(uidna_IDNToASCII, name, flags);
+  const Outcome ours = ours_name_to_ascii(name, flags);
+  const Outcome theirs = icu(uidna_IDNToASCII, name, flags);
   const Difference d{flags, name, ours, theirs};
-  if (to_ascii_agrees(ours, theirs)) {
-    ++tally.agreed["name ToASCII"];
-    return;
-  }
-  if (!explain(tally, {root_name_is_one_dot, name_longer_than_255}, d) &&
-      !labels_explain(tally, name, flags, compare_label_to_ascii))
-    tally.unexplained.push_back(describe("name ToASCII", d));
+  record(tally, "name ToASCII", d, to_ascii_agrees(ours, theirs), [&] {
+    return explain(tally, {root_name_is_one_dot, name_longer_than_255}, d) ||
+           labels_explain(tally, name, flags, compare_label_to_ascii);
+  });
 }
 
 void compare_name_to_unicode(Tally &tally, const CodePoints &name, int flags) {
-  const auto ours = ours_name_to_unicode(name, flags);
-  const auto theirs = icu(uidna_IDNToUnicode, name, flags);
+  const Outcome ours = ours_name_to_unicode(name, flags);
+  const Outcome theirs = icu(uidna_IDNToUnicode, name, flags);
   const Difference d{flags, name, ours, theirs};
   // The library's result is ToUnicode of each label, joined by U+002E.
   CodePoints joined;
@@ -575,13 +537,10 @@ void compare_name_to_unicode(Tally &tally, const CodePoints &name, int flags) {
     tally.unexplained.push_back(describe("name ToUnicode, not that of its labels,", d));
     return;
   }
-  if (to_unicode_agrees(ours, theirs)) {
-    ++tally.agreed["name ToUnicode"];
-    return;
-  }
-  if (!explain(tally, {separators_kept}, d) &&
-      !labels_explain(tally, name, flags, compare_label_to_unicode))
-    tally.unexplained.push_back(describe("name ToUnicode", d));
+  record(tally, "name ToUnicode", d, to_unicode_agrees(ours, theirs), [&] {
+    return explain(tally, {separators_kept}, d) ||
+           labels_explain(tally, name, flags, compare_label_to_unicode);
+  });
 }
 
 const IdnaCorpus &corpus() {

@@ -7,38 +7,26 @@
 
 #include <xnprep/stringprep.h>
 
+#include "text.hpp"
 #include "unicode/nfkc.hpp"
 #include "unicode/normalization_data.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<uint32_t>;
+using xnprep_test::CodePoints;
+using xnprep_test::take_code_points;
+using xnprep_test::utf8_of;
 
-Ucs4 decode(const char *utf8) {
-  Ucs4 result;
-  if (utf8 == nullptr) return result;
-  uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8, -1, nullptr);
-  for (const uint32_t *p = ucs4; *p != 0; ++p) result.push_back(*p);
-  std::free(ucs4);
-  return result;
-}
-
-std::string encode(const Ucs4 &ucs4) {
-  char *utf8 =
-      stringprep_ucs4_to_utf8(ucs4.data(), static_cast<ssize_t>(ucs4.size()), nullptr, nullptr);
-  std::string result = utf8;
-  std::free(utf8);
-  return result;
+// The decomposition the data holds for c; none when it holds none.
+CodePoints stored_decomposition(uint32_t c, bool compatibility) {
+  const char *utf8 = xnprep::lookup_decomposition(c, compatibility);
+  return utf8 != nullptr ? xnprep_test::code_points_of(utf8) : CodePoints{};
 }
 
 // NFKC through the UCS-4 entry point; {0xFFFFFFFF} stands for a null result.
-Ucs4 nfkc_ucs4(const Ucs4 &input, ssize_t length) {
+CodePoints nfkc_ucs4(const CodePoints &input, ssize_t length) {
   uint32_t *out = stringprep_ucs4_nfkc_normalize(input.data(), length);
-  if (out == nullptr) return {0xFFFFFFFF};
-  Ucs4 result;
-  for (const uint32_t *p = out; *p != 0; ++p) result.push_back(*p);
-  std::free(out);
-  return result;
+  return out != nullptr ? take_code_points(out) : CodePoints{0xFFFFFFFF};
 }
 
 TEST(CombiningClass, ReadsBothPageRanges) {
@@ -56,7 +44,7 @@ TEST(CombiningClass, ReadsBothPageRanges) {
 TEST(Decomposition, GivesFullDecompositionsOfEitherKind) {
   const struct {
     uint32_t c;
-    Ucs4 canonical, compatibility;  // empty: none
+    CodePoints canonical, compatibility;  // empty: none
   } cases[] = {
       {0x00A0, {}, {0x20}},
       {0x00A8, {}, {0x20, 0x308}},
@@ -75,8 +63,8 @@ TEST(Decomposition, GivesFullDecompositionsOfEitherKind) {
       {0x0041, {}, {}},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(decode(xnprep::lookup_decomposition(c.c, false)), c.canonical) << c.c;
-    EXPECT_EQ(decode(xnprep::lookup_decomposition(c.c, true)), c.compatibility) << c.c;
+    EXPECT_EQ(stored_decomposition(c.c, false), c.canonical) << c.c;
+    EXPECT_EQ(stored_decomposition(c.c, true), c.compatibility) << c.c;
   }
 }
 
@@ -116,7 +104,7 @@ TEST(ComposePair, ComposesHangulByArithmetic) {
 
 TEST(Nfkc, NormalizesTheTelltaleSequences) {
   const struct {
-    Ucs4 input, expected;
+    CodePoints input, expected;
   } cases[] = {
       {{0x41, 0x30A}, {0xC5}},
       {{0x212B}, {0xC5}},
@@ -156,22 +144,22 @@ TEST(Nfkc, NormalizesTheTelltaleSequences) {
   };
   for (const auto &c : cases) {
     EXPECT_EQ(nfkc_ucs4(c.input, static_cast<ssize_t>(c.input.size())), c.expected);
-    const std::string utf8 = encode(c.input);
+    const std::string utf8 = utf8_of(c.input);
     char *out = stringprep_utf8_nfkc_normalize(utf8.c_str(), -1);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(out, encode(c.expected));
+    EXPECT_EQ(out, utf8_of(c.expected));
     std::free(out);
   }
 }
 
 TEST(Nfkc, StopsAtZeroAndPassesWhatHasNoData) {
-  EXPECT_EQ(nfkc_ucs4({0x41, 0, 0x42}, 3), (Ucs4{0x41}));
-  EXPECT_EQ(nfkc_ucs4({0x41, 0x30A, 0}, -1), (Ucs4{0xC5}));
-  EXPECT_EQ(nfkc_ucs4({0x41, 0x30A}, 1), (Ucs4{0x41}));
-  EXPECT_EQ(nfkc_ucs4({0xD800}, 1), (Ucs4{0xD800}));
-  EXPECT_EQ(nfkc_ucs4({0x110000, 0x301}, 2), (Ucs4{0x110000, 0x301}));
-  EXPECT_EQ(nfkc_ucs4({0x7FFFFFFF}, 1), (Ucs4{0x7FFFFFFF}));
-  EXPECT_EQ(nfkc_ucs4({0x41, 0x80000000}, 2), (Ucs4{0xFFFFFFFF}));
+  EXPECT_EQ(nfkc_ucs4({0x41, 0, 0x42}, 3), (CodePoints{0x41}));
+  EXPECT_EQ(nfkc_ucs4({0x41, 0x30A, 0}, -1), (CodePoints{0xC5}));
+  EXPECT_EQ(nfkc_ucs4({0x41, 0x30A}, 1), (CodePoints{0x41}));
+  EXPECT_EQ(nfkc_ucs4({0xD800}, 1), (CodePoints{0xD800}));
+  EXPECT_EQ(nfkc_ucs4({0x110000, 0x301}, 2), (CodePoints{0x110000, 0x301}));
+  EXPECT_EQ(nfkc_ucs4({0x7FFFFFFF}, 1), (CodePoints{0x7FFFFFFF}));
+  EXPECT_EQ(nfkc_ucs4({0x41, 0x80000000}, 2), (CodePoints{0xFFFFFFFF}));
 
   char *out = stringprep_utf8_nfkc_normalize(
       "A\xCC\x8A"
@@ -201,10 +189,10 @@ TEST(Nfkc, RefusesIllFormedUtf8) {
 }
 
 TEST(Nfkc, OtherFormsFollowTheirSwitches) {
-  const std::string input = encode({0x1E9B, 0x323, 0xFB01});
+  const std::string input = utf8_of({0x1E9B, 0x323, 0xFB01});
   const struct {
     xnprep::NormalizationMode mode;
-    Ucs4 expected;
+    CodePoints expected;
   } cases[] = {
       {xnprep::NormalizationMode::nfd, {0x17F, 0x323, 0x307, 0xFB01}},
       {xnprep::NormalizationMode::nfc, {0x1E9B, 0x323, 0xFB01}},
@@ -214,10 +202,7 @@ TEST(Nfkc, OtherFormsFollowTheirSwitches) {
   for (const auto &c : cases) {
     uint32_t *out = xnprep::normalize_utf8_to_ucs4(input.c_str(), -1, c.mode);
     ASSERT_NE(out, nullptr);
-    Ucs4 result;
-    for (const uint32_t *p = out; *p != 0; ++p) result.push_back(*p);
-    std::free(out);
-    EXPECT_EQ(result, c.expected) << static_cast<int>(c.mode);
+    EXPECT_EQ(take_code_points(out), c.expected) << static_cast<int>(c.mode);
   }
 }
 

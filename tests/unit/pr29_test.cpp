@@ -1,141 +1,115 @@
-// The PR#29 tables and check.
+// The PR#29 check: the compositions it knows, strings it flags and passes, its entry
+// points and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <random>
-#include <string>
+#include <initializer_list>
 #include <vector>
 
 #include <xnprep/pr29.h>
 
 #include "pr29/tables/pr29_tables.hpp"
+#include "pr29_reference.hpp"
+#include "text.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<uint32_t>;
+using xnprep_test::CodePoints;
+using xnprep_test::copy_terminated;
+using xnprep_test::describe;
+using xnprep_test::utf8_of;
 
-Ucs4 list(const uint32_t *p) {
-  Ucs4 v;
-  while (*p != 0) v.push_back(*p++);
+CodePoints span(std::uint32_t first, std::uint32_t last, std::uint32_t step = 1) {
+  CodePoints v;
+  for (std::uint32_t c = first; c <= last; c += step) v.push_back(c);
   return v;
 }
 
-Ucs4 span(uint32_t first, uint32_t last, uint32_t step = 1) {
-  Ucs4 v;
-  for (uint32_t c = first; c <= last; c += step) v.push_back(c);
-  return v;
+// The compositions of two starters in Unicode 3.2, grouped as the check groups them: a
+// starter of a row and a final of the same row compose, also across a mark between them.
+struct Row {
+  CodePoints firsts, lasts;
+};
+
+const Row rows[] = {
+    {{0x09C7}, {0x09BE, 0x09D7}},
+    {{0x0B47}, {0x0B3E, 0x0B56, 0x0B57}},
+    {{0x0BC6}, {0x0BBE, 0x0BD7}},
+    {{0x0BC7}, {0x0BBE}},
+    {{0x0B92}, {0x0BD7}},
+    {{0x0CC6}, {0x0CC2, 0x0CD5, 0x0CD6}},
+    {{0x0CBF, 0x0CCA}, {0x0CD5}},
+    {{0x0D47}, {0x0D3E}},
+    {{0x0D46}, {0x0D3E, 0x0D57}},
+    {{0x1025}, {0x102E}},
+    {{0x0DD9}, {0x0DCF, 0x0DDF}},
+    {span(0x1100, 0x1112), span(0x1161, 0x1175)},      // leading consonants, vowels
+    {span(0xAC00, 0xD788, 28), span(0x11A8, 0x11C2)},  // syllables without and trailing consonants
+};
+
+bool compose(std::uint32_t first, std::uint32_t last) {
+  for (const Row &row : rows)
+    if (std::ranges::count(row.firsts, first) != 0 && std::ranges::count(row.lasts, last) != 0)
+      return true;
+  return false;
 }
 
-// The rows as the Unicode 3.2 compositions of two starters group them.
-TEST(Pr29Tables, PairsAreTheThirteenRows) {
-  const struct {
-    Ucs4 first, last;
-  } expected[] = {
-      {{0x09C7}, {0x09BE, 0x09D7}},
-      {{0x0B47}, {0x0B3E, 0x0B56, 0x0B57}},
-      {{0x0BC6}, {0x0BBE, 0x0BD7}},
-      {{0x0BC7}, {0x0BBE}},
-      {{0x0B92}, {0x0BD7}},
-      {{0x0CC6}, {0x0CC2, 0x0CD5, 0x0CD6}},
-      {{0x0CBF, 0x0CCA}, {0x0CD5}},
-      {{0x0D47}, {0x0D3E}},
-      {{0x0D46}, {0x0D3E, 0x0D57}},
-      {{0x1025}, {0x102E}},
-      {{0x0DD9}, {0x0DCF, 0x0DDF}},
-      {span(0x1100, 0x1112), span(0x1161, 0x1175)},
-      {span(0xAC00, 0xD788, 28), span(0x11A8, 0x11C2)},
-  };
-  size_t rows = 0;
-  while (xnprep::pr29_pairs[rows].first != nullptr) ++rows;
-  ASSERT_EQ(rows, std::size(expected));
-  for (size_t r = 0; r < rows; ++r) {
-    EXPECT_EQ(list(xnprep::pr29_pairs[r].first), expected[r].first) << "row " << r + 1;
-    EXPECT_EQ(list(xnprep::pr29_pairs[r].last), expected[r].last) << "row " << r + 1;
+// The values next to the members that are no members themselves.
+CodePoints neighbours(const CodePoints &members) {
+  CodePoints out;
+  for (const std::uint32_t c : members)
+    for (const std::uint32_t n : {c - 1, c + 1})
+      if (std::ranges::count(members, n) == 0) out.push_back(n);
+  return out;
+}
+
+pr29_rc check(std::initializer_list<std::uint32_t> text) {
+  return pr29_8z(utf8_of(text).c_str());
+}
+
+constexpr std::uint32_t acute = 0x0301;  // a mark of class 230
+
+TEST(Pr29Tables, EveryPairOfEveryRowIsFlaggedAcrossAMarkOnly) {
+  for (const Row &row : rows) {
+    for (const std::uint32_t first : row.firsts) {
+      for (const std::uint32_t last : row.lasts) {
+        EXPECT_EQ(check({first, acute, last}), PR29_PROBLEM) << describe({first, acute, last});
+        EXPECT_EQ(check({first, last}), PR29_SUCCESS) << describe({first, last});
+        EXPECT_EQ(check({last, acute, first}), PR29_SUCCESS) << describe({last, acute, first});
+      }
+    }
   }
-  EXPECT_EQ(expected[12].first.size(), 399u);
+}
+
+TEST(Pr29Tables, NeighboursOfTheRowsAreFlaggedOnlyWhereTheyCompose) {
+  for (const Row &row : rows) {
+    for (const std::uint32_t first : neighbours(row.firsts)) {
+      for (const std::uint32_t last : row.lasts) {
+        EXPECT_EQ(check({first, acute, last}), compose(first, last) ? PR29_PROBLEM : PR29_SUCCESS)
+            << describe({first, acute, last});
+      }
+    }
+    for (const std::uint32_t first : row.firsts) {
+      for (const std::uint32_t last : neighbours(row.lasts)) {
+        EXPECT_EQ(check({first, acute, last}), compose(first, last) ? PR29_PROBLEM : PR29_SUCCESS)
+            << describe({first, acute, last});
+      }
+    }
+  }
 }
 
 TEST(Pr29Tables, MarksAreSortedAndCounted) {
-  const Ucs4 marks = list(xnprep::pr29_marks);
+  const CodePoints marks = copy_terminated(xnprep::pr29_marks);
   EXPECT_EQ(marks.size(), 327u);
   EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
   EXPECT_EQ(marks.front(), 0x0300u);
   EXPECT_EQ(marks.back(), 0x1D1ADu);
 }
 
-// The check as a direct search over every triple of positions i < j < k: a starter of
-// some row, then a mark, then a final character of that same row.  Kept here as the
-// reference that the one-pass check must agree with.
-bool in_list(const uint32_t *list, uint32_t c) {
-  for (; *list != 0; ++list)
-    if (*list == c) return true;
-  return false;
-}
-
-pr29_rc reference_check(const uint32_t *in, size_t len) {
-  for (size_t i = 0; i < len; ++i) {
-    const xnprep::pr29_row *row = xnprep::pr29_pairs;
-    while (row->first != nullptr && !in_list(row->first, in[i])) ++row;
-    if (row->first == nullptr) continue;
-    for (size_t j = i + 1; j < len; ++j) {
-      if (!in_list(xnprep::pr29_marks, in[j])) continue;
-      for (size_t k = j + 1; k < len; ++k)
-        if (in_list(row->last, in[k])) return PR29_PROBLEM;
-    }
-  }
-  return PR29_SUCCESS;
-}
-
-TEST(Pr29Check, AgreesWithTheTripleSearchOnRandomStrings) {
-  size_t rows = 0;
-  while (xnprep::pr29_pairs[rows].first != nullptr) ++rows;
-  const Ucs4 marks = list(xnprep::pr29_marks);
-  const Ucs4 others = {'a', 0x00E9, 0xAC01, 0x0B48, 0x4711, 0x1D165 + 1, 0xFFFFFFFF};
-
-  std::mt19937 random(29);
-  auto pick = [&](const Ucs4 &from) {
-    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  };
-  size_t problems = 0, clean = 0;
-  for (int n = 0; n < 30000; ++n) {
-    // Two rows per string, so that starters and finals of one row meet often, and finals
-    // of the other row try to complete the wrong starter.
-    const size_t row_a = std::uniform_int_distribution<size_t>(0, rows - 1)(random);
-    const size_t row_b = std::uniform_int_distribution<size_t>(0, rows - 1)(random);
-    const Ucs4 starters = list(xnprep::pr29_pairs[row_a].first);
-    Ucs4 finals = list(xnprep::pr29_pairs[row_a].last);
-    const Ucs4 other_finals = list(xnprep::pr29_pairs[row_b].last);
-    finals.insert(finals.end(), other_finals.begin(), other_finals.end());
-
-    Ucs4 s(std::uniform_int_distribution<size_t>(0, 12)(random));
-    for (auto &c : s) {
-      switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-        case 0:
-          c = pick(starters);
-          break;
-        case 1:
-          c = pick(marks);
-          break;
-        case 2:
-          c = pick(finals);
-          break;
-        default:
-          c = pick(others);
-          break;
-      }
-    }
-    const pr29_rc expected = reference_check(s.data(), s.size());
-    ASSERT_EQ(pr29_4(s.data(), s.size()), expected) << "string " << n;
-    (expected == PR29_PROBLEM ? problems : clean) += 1;
-  }
-  // Both answers must be well represented for the comparison to mean anything.
-  EXPECT_GT(problems, 3000u);
-  EXPECT_GT(clean, 3000u);
-}
-
 TEST(Pr29Check, FindsTheSequencesAndOnlyThem) {
   const struct {
-    Ucs4 in;
+    CodePoints in;
     pr29_rc rc;
   } cases[] = {
       {{}, PR29_SUCCESS},
@@ -162,12 +136,12 @@ TEST(Pr29Check, FindsTheSequencesAndOnlyThem) {
   };
   for (const auto &c : cases) {
     EXPECT_EQ(pr29_4(c.in.data(), c.in.size()), c.rc) << testing::PrintToString(c.in);
-    EXPECT_EQ(reference_check(c.in.data(), c.in.size()), c.rc) << testing::PrintToString(c.in);
+    EXPECT_EQ(reference::pr29_4(c.in.data(), c.in.size()), c.rc) << testing::PrintToString(c.in);
   }
 }
 
 TEST(Pr29Check, LongInputKeepsItsState) {
-  Ucs4 s(300000, 'x');
+  CodePoints s(300000, 'x');
   s[0] = 0x0B92;
   s[150000] = 0x0334;
   EXPECT_EQ(pr29_4(s.data(), s.size()), PR29_SUCCESS);

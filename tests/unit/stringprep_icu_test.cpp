@@ -22,17 +22,19 @@
 #include <xnprep/stringprep.h>
 
 #include "stringprep/stringprep_tables.hpp"
+#include "text.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<std::uint32_t>;
+using xnprep_test::CodePoints;
+using xnprep_test::describe;
 
 enum Outcome { ok, unassigned, prohibited, bidi, other };
 
 struct Result {
   Outcome outcome;
-  Ucs4 text;  // the prepared string when outcome is ok
-  int code;   // the code of the side that produced it, for messages
+  CodePoints text;  // the prepared string when outcome is ok
+  int code;         // the code of the side that produced it, for messages
 };
 
 Outcome outcome_of(int rc) {
@@ -67,13 +69,9 @@ Outcome outcome_of(UErrorCode status) {
 }
 
 // Through the UTF-8 entry point, as IDNA and stringprep_profile call the engine.
-void ours_utf8(const stringprep_profile_step *profile, int flags, const Ucs4 &input,
+void ours_utf8(const stringprep_profile_step *profile, int flags, const CodePoints &input,
                Result &result) {
-  std::string utf8;
-  for (std::uint32_t c : input) {
-    char bytes[6];
-    utf8.append(bytes, static_cast<std::size_t>(stringprep_unichar_to_utf8(c, bytes)));
-  }
+  std::string utf8 = xnprep_test::utf8_of(input);
   utf8.resize(utf8.size() * 18 + 16, '\0');  // U+FDFA alone gives 18 code points
   const int rc = stringprep(utf8.data(), utf8.size(), flags, profile);
   result = {outcome_of(rc), {}, rc};
@@ -87,9 +85,9 @@ void ours_utf8(const stringprep_profile_step *profile, int flags, const Ucs4 &in
 
 // Through the UCS-4 entry point, sparing the conversions and reusing the buffers, so that
 // the sweep over every code point stays fast under sanitizers.
-void ours_ucs4(const stringprep_profile_step *profile, int flags, const Ucs4 &input,
+void ours_ucs4(const stringprep_profile_step *profile, int flags, const CodePoints &input,
                Result &result) {
-  static thread_local Ucs4 buffer;
+  static thread_local CodePoints buffer;
   buffer.assign(input.begin(), input.end());
   buffer.resize(input.size() * 18 + 16);
   std::size_t length = input.size();
@@ -100,7 +98,8 @@ void ours_ucs4(const stringprep_profile_step *profile, int flags, const Ucs4 &in
   if (rc == STRINGPREP_OK) result.text.assign(buffer.begin(), buffer.begin() + length);
 }
 
-void icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input, Result &result) {
+void icu(const UStringPrepProfile *profile, int32_t options, const CodePoints &input,
+         Result &result) {
   static thread_local std::vector<UChar> source, destination;
   source.clear();
   for (std::uint32_t c : input) {
@@ -129,19 +128,19 @@ void icu(const UStringPrepProfile *profile, int32_t options, const Ucs4 &input, 
   }
 }
 
-bool contains(const Ucs4 &text, const stringprep_table_row *table, std::size_t rows) {
+bool contains(const CodePoints &text, const stringprep_table_row *table, std::size_t rows) {
   return std::any_of(text.begin(), text.end(), [&](std::uint32_t c) {
     return xnprep::stringprep_table_lookup(c, table, rows) >= 0;
   });
 }
 
-bool contains_unassigned(const Ucs4 &text) {
+bool contains_unassigned(const CodePoints &text) {
   return contains(text, stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS);
 }
 
 // A starter followed by one or more combining marks and then a second starter that
 // composes with the first: the sequences of Unicode PR #29 (Corrigendum 5).
-bool has_blocked_composition(const Ucs4 &text) {
+bool has_blocked_composition(const CodePoints &text) {
   UErrorCode status = U_ZERO_ERROR;
   const UNormalizer2 *nfkc = unorm2_getNFKCInstance(&status);
   if (U_FAILURE(status)) return false;
@@ -161,7 +160,7 @@ bool has_blocked_composition(const Ucs4 &text) {
 struct Comparison {
   const char *profile_name;
   bool rejects_unassigned;  // the call's flags are STRINGPREP_NO_UNASSIGNED / USPREP_DEFAULT
-  const Ucs4 &input;
+  const CodePoints &input;
   const Result &ours;
   const Result &icu;
 };
@@ -240,16 +239,6 @@ void PrintTo(const ProfilePair &pair, std::ostream *os) {
   *os << pair.name;
 }
 
-std::string describe(const Ucs4 &text) {
-  std::string s;
-  char hex[16];
-  for (std::uint32_t c : text) {
-    std::snprintf(hex, sizeof hex, " U+%04X", c);
-    s += hex;
-  }
-  return s;
-}
-
 class StringprepIcu : public testing::TestWithParam<ProfilePair> {
  protected:
   void SetUp() override {
@@ -264,7 +253,7 @@ class StringprepIcu : public testing::TestWithParam<ProfilePair> {
   }
 
   // Compares one input in both modes; an unexplained difference fails the test.
-  void compare(const Ucs4 &input, bool through_utf8) {
+  void compare(const CodePoints &input, bool through_utf8) {
     for (bool rejects_unassigned : {false, true}) {
       const int flags = rejects_unassigned ? STRINGPREP_NO_UNASSIGNED : 0;
       Result &mine = mine_, &theirs = theirs_;
@@ -288,9 +277,9 @@ class StringprepIcu : public testing::TestWithParam<ProfilePair> {
         continue;
       }
       ADD_FAILURE() << GetParam().name << (rejects_unassigned ? " rejecting" : " allowing")
-                    << " unassigned, input" << describe(input) << ": code " << mine.code
-                    << " output" << describe(mine.text) << "; ICU "
-                    << u_errorName(UErrorCode(theirs.code)) << " output" << describe(theirs.text);
+                    << " unassigned, input " << describe(input) << ": code " << mine.code
+                    << " output " << describe(mine.text) << "; ICU "
+                    << u_errorName(UErrorCode(theirs.code)) << " output " << describe(theirs.text);
       if (++failures_ >= 20) GTEST_FAIL() << "too many differences";
     }
   }
@@ -306,7 +295,7 @@ class StringprepIcu : public testing::TestWithParam<ProfilePair> {
 // cannot reach the engine through UTF-8 (stringprep rejects them as invalid input, which
 // stringprep_profile_test checks); both are left out.
 TEST_P(StringprepIcu, EveryCodePoint) {
-  Ucs4 input(1);
+  CodePoints input(1);
   for (std::uint32_t c = 1; c <= 0x10FFFF && failures_ < 20; ++c) {
     if (c == 0xD800) c = 0xE000;
     input[0] = c;
@@ -317,7 +306,7 @@ TEST_P(StringprepIcu, EveryCodePoint) {
 // Strings: the cases of the RFC 3491 and RFC 4013 discussions, and random strings over a
 // pool of code points from every table and every step's special cases.
 TEST_P(StringprepIcu, Strings) {
-  const Ucs4 strings[] = {
+  const CodePoints strings[] = {
       {},
       {0x0043, 0x0041, 0x0046, 0x0045},
       {0x0066, 0x0075, 0x00DF},
@@ -376,7 +365,7 @@ TEST_P(StringprepIcu, Strings) {
       {0x3002},
       {0x33C6, 0xFB01, 0x1D400, 0xFF21},
   };
-  for (const Ucs4 &s : strings) compare(s, true);
+  for (const CodePoints &s : strings) compare(s, true);
 
   const std::uint32_t pool[] = {
       0x0041,  0x0061,  0x007A,   0x0030, 0x002D,  0x002E,  0x0020, 0x0040, 0x002F, 0x003A, 0x00DF,
@@ -391,7 +380,7 @@ TEST_P(StringprepIcu, Strings) {
   std::mt19937 random(3491);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
   for (int round = 0; round < 20000 && failures_ < 20; ++round) {
-    Ucs4 s(std::uniform_int_distribution<std::size_t>(1, 6)(random));
+    CodePoints s(std::uniform_int_distribution<std::size_t>(1, 6)(random));
     for (auto &c : s) c = pool[pick(random)];
     compare(s, true);
   }

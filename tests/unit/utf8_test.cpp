@@ -11,11 +11,13 @@
 
 #include <xnprep/stringprep.h>
 
+#include "text.hpp"
 #include "unicode/utf8.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<uint32_t>;
+using xnprep_test::CodePoints;
+using xnprep_test::copy_terminated;
 
 // Owns a malloc'ed result.
 template <typename T>
@@ -23,12 +25,6 @@ struct Freed {
   T *p;
   ~Freed() { std::free(p); }
 };
-
-Ucs4 to_vector(const uint32_t *p) {
-  Ucs4 v;
-  while (*p != 0) v.push_back(*p++);
-  return v;
-}
 
 TEST(Utf8ToUnichar, DecodesTheSixByteForm) {
   const struct {
@@ -132,7 +128,7 @@ TEST(Utf8ToUcs4, ConvertsWellFormedText) {
   size_t count = 99;
   Freed<uint32_t> r{stringprep_utf8_to_ucs4("a\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF", -1, &count)};
   ASSERT_NE(r.p, nullptr);
-  EXPECT_EQ(to_vector(r.p), (Ucs4{0x61, 0xE9, 0x20AC, 0x10FFFF}));
+  EXPECT_EQ(copy_terminated(r.p), (CodePoints{0x61, 0xE9, 0x20AC, 0x10FFFF}));
   EXPECT_EQ(count, 4u);
 
   Freed<uint32_t> empty{stringprep_utf8_to_ucs4("", -1, &count)};
@@ -142,19 +138,19 @@ TEST(Utf8ToUcs4, ConvertsWellFormedText) {
 
   Freed<uint32_t> optional_count{stringprep_utf8_to_ucs4("ab", -1, nullptr)};
   ASSERT_NE(optional_count.p, nullptr);
-  EXPECT_EQ(to_vector(optional_count.p), (Ucs4{0x61, 0x62}));
+  EXPECT_EQ(copy_terminated(optional_count.p), (CodePoints{0x61, 0x62}));
 }
 
 TEST(Utf8ToUcs4, LengthAndZeroByteEndTheInput) {
   size_t count = 99;
   Freed<uint32_t> r{stringprep_utf8_to_ucs4("a\0b", 3, &count)};
   ASSERT_NE(r.p, nullptr);
-  EXPECT_EQ(to_vector(r.p), Ucs4{0x61});
+  EXPECT_EQ(copy_terminated(r.p), CodePoints{0x61});
   EXPECT_EQ(count, 1u);
 
   Freed<uint32_t> cut{stringprep_utf8_to_ucs4("abc", 2, &count)};
   ASSERT_NE(cut.p, nullptr);
-  EXPECT_EQ(to_vector(cut.p), (Ucs4{0x61, 0x62}));
+  EXPECT_EQ(copy_terminated(cut.p), (CodePoints{0x61, 0x62}));
   EXPECT_EQ(count, 2u);
 }
 

@@ -1,34 +1,32 @@
-// TLD tables, extraction and checks.
+// The TLD functions: table search and lookup, the built-in tables, extraction of the TLD,
+// and the checks of names in UCS-4, UTF-8 and the locale's charset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <xnprep/stringprep.h>
 #include <xnprep/tld.h>
 
+#include "scoped_charset.hpp"
+#include "text.hpp"
 #include "tld/tld_tables.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<uint32_t>;
+using xnprep_test::code_points_of;
+using xnprep_test::CodePoints;
+using xnprep_test::ScopedCharset;
 
 const tld_table *builtin(const char *name) {
   return tld_default_table(name, nullptr);
 }
 
-Ucs4 from_utf8(const std::string &text) {
-  size_t count = 0;
-  uint32_t *p = stringprep_utf8_to_ucs4(text.c_str(), -1, &count);
-  EXPECT_NE(p, nullptr) << text;
-  Ucs4 v(p, p + count);
-  std::free(p);
-  return v;
-}
-
-Ucs4 zero_terminated(Ucs4 v) {
+CodePoints zero_terminated(CodePoints v) {
   v.push_back(0);
   return v;
 }
@@ -66,19 +64,90 @@ TEST(TldTableSearch, AgreesWithALinearScanOverTheBuiltInRows) {
 TEST(TldTableSearch, EmptyTableFindsNothing) {
   const tld_table empty = {"xx", "1", 0, nullptr};
   EXPECT_FALSE(xnprep::tld_table_contains(empty, 'a'));
-  EXPECT_EQ(tld_check_4t(Ucs4{0xE9}.data(), 1, nullptr, &empty), TLD_INVALID);
+  EXPECT_EQ(tld_check_4t(CodePoints{0xE9}.data(), 1, nullptr, &empty), TLD_INVALID);
 }
 
-TEST(TldBuiltInTables, HaveTheShippedShapes) {
-  ASSERT_NE(xnprep::tld_builtin_tables[0], nullptr);
-  ASSERT_NE(xnprep::tld_builtin_tables[1], nullptr);
-  EXPECT_EQ(xnprep::tld_builtin_tables[2], nullptr);
-  EXPECT_STREQ(xnprep::tld_builtin_tables[0]->name, "fr");
-  EXPECT_STREQ(xnprep::tld_builtin_tables[0]->version, "1.0");
-  EXPECT_EQ(xnprep::tld_builtin_tables[0]->range_count, 12u);
-  EXPECT_STREQ(xnprep::tld_builtin_tables[1]->name, "no");
-  EXPECT_STREQ(xnprep::tld_builtin_tables[1]->version, "2.0");
-  EXPECT_EQ(xnprep::tld_builtin_tables[1]->range_count, 14u);
+// What each shipped table permits beyond the ASCII small letters, digits, hyphen-minus and
+// full stops that every name may hold.
+struct ShippedTable {
+  const char *tld;
+  const char *version;
+  std::vector<tld_range> permitted;
+};
+
+const ShippedTable shipped_tables[] = {
+    {"fr",
+     "1.0",
+     {{0x00E0, 0x00E0},
+      {0x00E2, 0x00E2},
+      {0x00E6, 0x00EB},
+      {0x00EE, 0x00EF},
+      {0x00F4, 0x00F4},
+      {0x00F9, 0x00F9},
+      {0x00FB, 0x00FC},
+      {0x00FF, 0x00FF},
+      {0x0153, 0x0153}}},
+    {"no",
+     "2.0",
+     {{0x00E0, 0x00E1},
+      {0x00E4, 0x00EA},
+      {0x00EF, 0x00EF},
+      {0x00F1, 0x00F4},
+      {0x00F6, 0x00F6},
+      {0x00F8, 0x00F8},
+      {0x00FC, 0x00FC},
+      {0x010D, 0x010D},
+      {0x0111, 0x0111},
+      {0x0144, 0x0144},
+      {0x014B, 0x014B},
+      {0x0161, 0x0161},
+      {0x0167, 0x0167},
+      {0x017E, 0x017E}}},
+};
+
+bool permitted(const ShippedTable &table, uint32_t c) {
+  if (c == '-' || c == '.' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) return true;
+  for (const tld_range &range : table.permitted)
+    if (range.first <= c && c <= range.last) return true;
+  return false;
+}
+
+// Both ends of every range pass and the code points just outside fail, unless another
+// range or the ASCII of every name holds them: a code point alone through the table, and
+// in a name under the TLD.
+TEST(TldBuiltInTables, PermitTheirRangesToTheEdge) {
+  for (const ShippedTable &shipped : shipped_tables) {
+    const tld_table *table = builtin(shipped.tld);
+    ASSERT_NE(table, nullptr) << shipped.tld;
+    EXPECT_STREQ(table->version, shipped.version);
+    for (const tld_range &range : shipped.permitted) {
+      for (const uint32_t c : {range.first - 1, range.first, range.last, range.last + 1}) {
+        const bool expected = permitted(shipped, c);
+        const CodePoints label = {'a', c};
+        size_t errpos = 0;
+        EXPECT_EQ(tld_check_4t(label.data(), label.size(), &errpos, table),
+                  expected ? TLD_SUCCESS : TLD_INVALID)
+            << shipped.tld << " " << std::hex << c;
+        EXPECT_EQ(errpos, expected ? 0u : 1u);
+        const std::string name = xnprep_test::utf8_of({c}) + ".example." + shipped.tld;
+        errpos = 0;
+        EXPECT_EQ(tld_check_8z(name.c_str(), &errpos, nullptr),
+                  expected ? TLD_SUCCESS : TLD_INVALID)
+            << name;
+        EXPECT_EQ(errpos, 0u) << name;
+      }
+    }
+  }
+}
+
+// No TLD but the shipped ones has a built-in table.
+TEST(TldBuiltInTables, AreOnlyTheShippedOnes) {
+  for (const tld_table *const *t = xnprep::tld_builtin_tables; *t != nullptr; ++t)
+    EXPECT_TRUE(std::ranges::any_of(shipped_tables, [&](const ShippedTable &s) {
+      return s.tld == std::string((*t)->name);
+    })) << (*t)->name;
+  for (const char *other : {"com", "se", "de", "Fr", "f", "fra"})
+    EXPECT_EQ(builtin(other), nullptr) << other;
 }
 
 TEST(TldTableLookup, ByNameAndWithFallback) {
@@ -110,37 +179,37 @@ TEST(TldTableLookup, ByNameAndWithFallback) {
 // Every spelling goes through tld_get_4, tld_get_4z and, when it is all bytes, tld_get_z.
 TEST(TldExtraction, FindsTheLastLabelAfterASeparator) {
   const struct {
-    Ucs4 in;
+    CodePoints in;
     tld_rc rc;
     const char *tld;
   } cases[] = {
       {{'s', 'j', 'd', '.', 's', 'e'}, TLD_SUCCESS, "se"},
-      {from_utf8("foo.bar.baz.sjd.se"), TLD_SUCCESS, "se"},
-      {from_utf8(".sjd.se"), TLD_SUCCESS, "se"},
-      {from_utf8(".se"), TLD_SUCCESS, "se"},
-      {from_utf8("example.FR"), TLD_SUCCESS, "fr"},
-      {from_utf8("example.Museum"), TLD_SUCCESS, "museum"},
-      {from_utf8("\xC3\xA9t\xC3\xA9.fr"), TLD_SUCCESS, "fr"},
-      {from_utf8("example\xE3\x80\x82"
-                 "fr"),
+      {code_points_of("foo.bar.baz.sjd.se"), TLD_SUCCESS, "se"},
+      {code_points_of(".sjd.se"), TLD_SUCCESS, "se"},
+      {code_points_of(".se"), TLD_SUCCESS, "se"},
+      {code_points_of("example.FR"), TLD_SUCCESS, "fr"},
+      {code_points_of("example.Museum"), TLD_SUCCESS, "museum"},
+      {code_points_of("\xC3\xA9t\xC3\xA9.fr"), TLD_SUCCESS, "fr"},
+      {code_points_of("example\xE3\x80\x82"
+                      "fr"),
        TLD_SUCCESS, "fr"},  // U+3002
-      {from_utf8("example\xEF\xBC\x8E"
-                 "fr"),
+      {code_points_of("example\xEF\xBC\x8E"
+                      "fr"),
        TLD_SUCCESS, "fr"},  // U+FF0E
-      {from_utf8("example\xEF\xBD\xA1"
-                 "fr"),
+      {code_points_of("example\xEF\xBD\xA1"
+                      "fr"),
        TLD_SUCCESS, "fr"},  // U+FF61
-      {from_utf8("se"), TLD_NO_TLD, nullptr},
-      {from_utf8("sjd.se."), TLD_NO_TLD, nullptr},
-      {from_utf8("."), TLD_NO_TLD, nullptr},
-      {from_utf8("example.f2"), TLD_NO_TLD, nullptr},
-      {from_utf8("example.2"), TLD_NO_TLD, nullptr},
-      {from_utf8("example.x-y"), TLD_NO_TLD, nullptr},
-      {from_utf8("example.\xC3\xA9"), TLD_NO_TLD, nullptr},
-      {from_utf8("example.\xEF\xBD\x86r"), TLD_NO_TLD, nullptr},  // fullwidth f
-      {from_utf8("example,fr"), TLD_NO_TLD, nullptr},
-      {from_utf8("example\xE3\x80\x81"
-                 "fr"),
+      {code_points_of("se"), TLD_NO_TLD, nullptr},
+      {code_points_of("sjd.se."), TLD_NO_TLD, nullptr},
+      {code_points_of("."), TLD_NO_TLD, nullptr},
+      {code_points_of("example.f2"), TLD_NO_TLD, nullptr},
+      {code_points_of("example.2"), TLD_NO_TLD, nullptr},
+      {code_points_of("example.x-y"), TLD_NO_TLD, nullptr},
+      {code_points_of("example.\xC3\xA9"), TLD_NO_TLD, nullptr},
+      {code_points_of("example.\xEF\xBD\x86r"), TLD_NO_TLD, nullptr},  // fullwidth f
+      {code_points_of("example,fr"), TLD_NO_TLD, nullptr},
+      {code_points_of("example\xE3\x80\x81"
+                      "fr"),
        TLD_NO_TLD, nullptr},  // U+3001 is no full stop
       {{0x1002E, 'f', 'r'}, TLD_NO_TLD, nullptr},
       {{}, TLD_NODATA, nullptr},
@@ -151,7 +220,7 @@ TEST(TldExtraction, FindsTheLastLabelAfterASeparator) {
     EXPECT_STREQ(out, c.tld);
     std::free(out);
 
-    const Ucs4 z = zero_terminated(c.in);
+    const CodePoints z = zero_terminated(c.in);
     out = reinterpret_cast<char *>(&out);
     EXPECT_EQ(tld_get_4z(z.data(), &out), c.rc);
     EXPECT_STREQ(out, c.tld);
@@ -206,14 +275,14 @@ TEST(TldCheckAgainstTable, ReportsTheFirstProhibitedCodePoint) {
   const tld_table *no = builtin("no");
   const struct {
     const tld_table *table;
-    Ucs4 in;
+    CodePoints in;
     tld_rc rc;
     size_t errpos;
   } cases[] = {
       {fr, {0xE0, 0xE2, 0xE6}, TLD_SUCCESS, 0},
       {fr, {0xE0, 0xE2, 0xE6, 0x4711, 0x42}, TLD_INVALID, 3},
       {fr, {0xE0, 0xE2, 0xE6, 0x42, 0x4711}, TLD_INVALID, 3},
-      {fr, from_utf8("a-z.0-9\xE3\x80\x82\xEF\xBC\x8E\xEF\xBD\xA1\xC5\x93"), TLD_SUCCESS, 0},
+      {fr, code_points_of("a-z.0-9\xE3\x80\x82\xEF\xBC\x8E\xEF\xBD\xA1\xC5\x93"), TLD_SUCCESS, 0},
       {fr, {'a', 'B'}, TLD_INVALID, 1},
       {fr, {'a', '_'}, TLD_INVALID, 1},
       {fr, {0x0152}, TLD_INVALID, 0},  // capital OE
@@ -228,7 +297,7 @@ TEST(TldCheckAgainstTable, ReportsTheFirstProhibitedCodePoint) {
     EXPECT_EQ(errpos, c.rc == TLD_INVALID ? c.errpos : 12345u);  // untouched on success
     EXPECT_EQ(tld_check_4t(c.in.data(), c.in.size(), nullptr, c.table), c.rc);
 
-    const Ucs4 z = zero_terminated(c.in);
+    const CodePoints z = zero_terminated(c.in);
     errpos = 12345;
     EXPECT_EQ(tld_check_4tz(z.data(), &errpos, c.table), c.rc);
     EXPECT_EQ(errpos, c.rc == TLD_INVALID ? c.errpos : 12345u);
@@ -237,7 +306,7 @@ TEST(TldCheckAgainstTable, ReportsTheFirstProhibitedCodePoint) {
 
 TEST(TldCheckAgainstTable, NullTablePermitsAnything) {
   size_t errpos = 7;
-  const Ucs4 any = {0x42, 0x4711, 0xFFFFFFFF, 0};
+  const CodePoints any = {0x42, 0x4711, 0xFFFFFFFF, 0};
   EXPECT_EQ(tld_check_4t(any.data(), 3, &errpos, nullptr), TLD_SUCCESS);
   EXPECT_EQ(tld_check_4t(nullptr, 42, &errpos, nullptr), TLD_SUCCESS);  // input never read
   EXPECT_EQ(tld_check_4t(nullptr, 0, &errpos, builtin("fr")), TLD_SUCCESS);
@@ -288,12 +357,12 @@ TEST(TldCheckName, ChecksEveryCodePointAgainstTheTablesOfItsTld) {
     EXPECT_EQ(errpos, c.errpos) << c.utf8;  // reset to 0 before anything is checked
     EXPECT_EQ(tld_check_8z(c.utf8, nullptr, c.tables), c.rc) << c.utf8;
 
-    const Ucs4 in = from_utf8(c.utf8);
+    const CodePoints in = code_points_of(c.utf8);
     errpos = 12345;
     EXPECT_EQ(tld_check_4(in.data(), in.size(), &errpos, c.tables), c.rc) << c.utf8;
     EXPECT_EQ(errpos, c.errpos) << c.utf8;
 
-    const Ucs4 z = zero_terminated(in);
+    const CodePoints z = zero_terminated(in);
     errpos = 12345;
     EXPECT_EQ(tld_check_4z(z.data(), &errpos, c.tables), c.rc) << c.utf8;
     EXPECT_EQ(errpos, c.errpos) << c.utf8;
@@ -312,41 +381,19 @@ TEST(TldCheckName, MissingOrUndecodableInput) {
     EXPECT_EQ(tld_check_8z(bad, nullptr, nullptr), TLD_MALLOC_ERROR) << bad;
 }
 
-// Sets CHARSET (or removes it, for null) for one scope.
-class CharsetScope {
- public:
-  explicit CharsetScope(const char *value) {
-    if (const char *old = std::getenv("CHARSET")) saved_ = old, had_ = true;
-    if (value != nullptr)
-      setenv("CHARSET", value, 1);
-    else
-      unsetenv("CHARSET");
-  }
-  ~CharsetScope() {
-    if (had_)
-      setenv("CHARSET", saved_.c_str(), 1);
-    else
-      unsetenv("CHARSET");
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
 TEST(TldCheckLocale, ConvertsFromTheCharsetNamedByCharset) {
   const struct {
-    const char *charset;  // null: unset
+    std::optional<std::string> charset;
     const char *in;
     tld_rc rc;
     size_t errpos;
   } cases[] = {
-      {nullptr, "foo", TLD_SUCCESS, 0},
-      {nullptr, "example.fr", TLD_SUCCESS, 0},
-      {nullptr, "EXAMPLE.fr", TLD_INVALID, 0},
-      {nullptr, "", TLD_NODATA, 0},
-      {nullptr, "caf\xC3\xA9.fr", TLD_ICONV_ERROR, 0},  // not ASCII
-      {"", "foo.no", TLD_SUCCESS, 0},                   // empty means ASCII
+      {std::nullopt, "foo", TLD_SUCCESS, 0},
+      {std::nullopt, "example.fr", TLD_SUCCESS, 0},
+      {std::nullopt, "EXAMPLE.fr", TLD_INVALID, 0},
+      {std::nullopt, "", TLD_NODATA, 0},
+      {std::nullopt, "caf\xC3\xA9.fr", TLD_ICONV_ERROR, 0},  // not ASCII
+      {"", "foo.no", TLD_SUCCESS, 0},                        // empty means ASCII
       {"", "caf\xE9.fr", TLD_ICONV_ERROR, 0},
       {"UTF-8", "caf\xC3\xA9.fr", TLD_SUCCESS, 0},
       {"UTF-8", "caf\xC3\xA9\xE4\xB8\x80.fr", TLD_INVALID, 4},  // code points, not bytes
@@ -364,10 +411,10 @@ TEST(TldCheckLocale, ConvertsFromTheCharsetNamedByCharset) {
       {"NO-SUCH-CHARSET", "", TLD_NODATA, 0},  // an empty string needs no conversion
   };
   for (const auto &c : cases) {
-    const CharsetScope charset(c.charset);
+    const ScopedCharset charset(c.charset);
     size_t errpos = 12345;
     const tld_rc rc = tld_check_lz(c.in, &errpos, nullptr);
-    EXPECT_EQ(rc, c.rc) << (c.charset ? c.charset : "(unset)") << " " << c.in;
+    EXPECT_EQ(rc, c.rc) << c.charset.value_or("(unset)") << " " << c.in;
     if (rc == TLD_INVALID) {
       EXPECT_EQ(errpos, c.errpos) << c.in;
     }
@@ -376,7 +423,7 @@ TEST(TldCheckLocale, ConvertsFromTheCharsetNamedByCharset) {
 }
 
 TEST(TldCheckLocale, CallersTablesAndMissingInput) {
-  const CharsetScope charset("ISO-8859-1");
+  const ScopedCharset charset("ISO-8859-1");
   static const tld_table fr_without_rows = {"fr", "2.0", 0, nullptr};
   const tld_table *mine[] = {&fr_without_rows, nullptr};
   size_t errpos = 99;

@@ -12,26 +12,11 @@
 
 #include <xnprep/stringprep.h>
 
+#include "scoped_charset.hpp"
+
 namespace {
 
-// Sets CHARSET (or removes it, for nullopt) for one test and restores it afterwards.
-class ScopedCharset {
- public:
-  explicit ScopedCharset(std::optional<std::string> value) {
-    if (const char *old = std::getenv("CHARSET")) saved_ = old;
-    apply(value);
-  }
-  ~ScopedCharset() { apply(saved_); }
-
- private:
-  static void apply(const std::optional<std::string> &value) {
-    if (value)
-      setenv("CHARSET", value->c_str(), 1);
-    else
-      unsetenv("CHARSET");
-  }
-  std::optional<std::string> saved_;
-};
+using xnprep_test::ScopedCharset;
 
 // A converted string as bytes up to its terminator, or nullopt with the errno seen.
 struct Converted {

@@ -10,34 +10,16 @@
 
 #include <xnprep/stringprep.h>
 
+#include "copied_profile.hpp"
 #include "random_text.hpp"
+#include "text.hpp"
 
 namespace {
 
+using xnprep_test::CodePoints;
+using xnprep_test::CopiedProfile;
 using xnprep_test::RandomText;
-using xnprep_test::Ucs4;
 using xnprep_test::utf8_of;
-
-// A step list whose tables are private copies: the engine cannot tell them for its own.
-class CopiedProfile {
- public:
-  explicit CopiedProfile(const stringprep_profile_step *steps) {
-    for (; steps->kind != 0; ++steps) {
-      stringprep_profile_step step = *steps;
-      if (step.table != nullptr) {
-        tables_.emplace_back(step.table, step.table + step.row_count + 1);
-        step.table = tables_.back().data();
-      }
-      steps_.push_back(step);
-    }
-    steps_.push_back({});
-  }
-  const stringprep_profile_step *steps() const { return steps_.data(); }
-
- private:
-  std::vector<std::vector<stringprep_table_row>> tables_{64};
-  std::vector<stringprep_profile_step> steps_;
-};
 
 struct Outcome {
   int rc;
@@ -46,22 +28,21 @@ struct Outcome {
 };
 
 std::ostream &operator<<(std::ostream &os, const Outcome &o) {
-  os << "rc " << o.rc << " \"";
-  for (const unsigned char c : o.text) os << "\\x" << std::hex << static_cast<int>(c) << std::dec;
-  return os << "\"";
+  return os << "rc " << o.rc << " \"" << xnprep_test::escaped(o.text) << "\"";
 }
 
 // The engine step by step, with room for any growth.
-Outcome step_by_step(const Ucs4 &input, int flags, const stringprep_profile_step *steps) {
+Outcome step_by_step(const CodePoints &input, int flags, const stringprep_profile_step *steps) {
   std::vector<std::uint32_t> buffer(input.size() * 72 + 16);
   std::copy(input.begin(), input.end(), buffer.begin());
   std::size_t length = input.size();
   const int rc = stringprep_4i(buffer.data(), &length, buffer.size(), flags, steps);
   if (rc != STRINGPREP_OK) return {rc, ""};
-  return {rc, utf8_of(Ucs4(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)))};
+  return {rc, utf8_of(CodePoints(buffer.begin(),
+                                 buffer.begin() + static_cast<std::ptrdiff_t>(length)))};
 }
 
-Outcome in_one_pass(const Ucs4 &input, int flags, const stringprep_profile_step *steps) {
+Outcome in_one_pass(const CodePoints &input, int flags, const stringprep_profile_step *steps) {
   std::string buffer = utf8_of(input);
   buffer.resize(buffer.size() * 72 + 16);
   const int rc = stringprep(buffer.data(), buffer.size(), flags, steps);
@@ -79,13 +60,13 @@ void compare_on_random_strings(const stringprep_profile_step *steps, std::uint32
   const CopiedProfile copy(steps);
   RandomText random(seed);
   for (int i = 0; i < 3000; ++i) {
-    const Ucs4 input = random.code_points(i % 3 == 0 ? 24 : 6);
+    const CodePoints input = random.code_points(i % 3 == 0 ? 24 : 6);
     for (const int flags : flag_sets) {
       const Outcome expected = step_by_step(input, flags, copy.steps());
       ASSERT_EQ(in_one_pass(input, flags, steps), expected)
-          << "input " << Outcome{0, utf8_of(input)} << " flags " << flags;
+          << "input " << xnprep_test::describe(input) << " flags " << flags;
       ASSERT_EQ(step_by_step(input, flags, steps), expected)
-          << "input " << Outcome{0, utf8_of(input)} << " flags " << flags;
+          << "input " << xnprep_test::describe(input) << " flags " << flags;
     }
   }
 }

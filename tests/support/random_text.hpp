@@ -1,17 +1,15 @@
 // Random strings for the tests that compare a fast path with the general one: code points
 // drawn from pools that exercise every table, mapping and normalization rule, and every
 // script the benchmarks use.
-#ifndef XNPREP_TESTS_UNIT_RANDOM_TEXT_HPP
-#define XNPREP_TESTS_UNIT_RANDOM_TEXT_HPP
+#ifndef XNPREP_TESTS_SUPPORT_RANDOM_TEXT_HPP
+#define XNPREP_TESTS_SUPPORT_RANDOM_TEXT_HPP
 
 #include <cstdint>
 #include <random>
-#include <string>
-#include <vector>
+
+#include "text.hpp"
 
 namespace xnprep_test {
-
-using Ucs4 = std::vector<std::uint32_t>;
 
 // Deterministic: every run draws the same strings.
 class RandomText {
@@ -176,8 +174,8 @@ class RandomText {
     }
   }
 
-  Ucs4 code_points(std::size_t max_length) {
-    Ucs4 text(below(max_length + 1));
+  CodePoints code_points(std::size_t max_length) {
+    CodePoints text(below(max_length + 1));
     for (std::uint32_t &c : text) c = code_point();
     return text;
   }
@@ -188,28 +186,6 @@ class RandomText {
   std::mt19937 engine_;
 };
 
-inline std::string utf8_of(const Ucs4 &text) {
-  std::string out;
-  for (const std::uint32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace xnprep_test
 
-#endif  // XNPREP_TESTS_UNIT_RANDOM_TEXT_HPP
+#endif  // XNPREP_TESTS_SUPPORT_RANDOM_TEXT_HPP

@@ -4,11 +4,12 @@
 #ifndef XNPREP_TESTS_IDNA_CORPUS_HPP
 #define XNPREP_TESTS_IDNA_CORPUS_HPP
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-using CodePoints = std::vector<std::uint32_t>;
+#include "text.hpp"
+
+using xnprep_test::CodePoints;
 
 struct IdnaCorpus {
   // Inputs of ToASCII of one label.  They may hold U+0000 and unpaired surrogates, never a

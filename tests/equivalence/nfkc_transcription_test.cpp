@@ -13,18 +13,17 @@
 
 #include "nfkc_reference.hpp"
 #include "random_text.hpp"
+#include "text.hpp"
 #include "unicode/nfkc.hpp"
 
 namespace {
 
-using Ucs4 = std::vector<uint32_t>;
+using xnprep_test::CodePoints;
+using xnprep_test::take_code_points;
+using xnprep_test::utf8_of;
 
-Ucs4 library_normalize(const Ucs4 &input, xnprep::NormalizationMode mode) {
-  uint32_t *out = xnprep::normalize_ucs4(input, mode);
-  Ucs4 result;
-  for (const uint32_t *p = out; *p != 0; ++p) result.push_back(*p);
-  std::free(out);
-  return result;
+CodePoints library_normalize(const CodePoints &input, xnprep::NormalizationMode mode) {
+  return take_code_points(xnprep::normalize_ucs4(input, mode));
 }
 
 // Families of characters that interact: starters that compose, marks of several classes
@@ -56,7 +55,7 @@ TEST(NormalizeEquivalence, MatchesTheTranscribedAlgorithmOnRandomSequences) {
       alphabet.insert(alphabet.end(), other.begin(), other.end());
     }
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    Ucs4 input(length(random));
+    CodePoints input(length(random));
     for (uint32_t &c : input) c = alphabet[pick(random)];
     for (const auto mode : {xnprep::NormalizationMode::nfc, xnprep::NormalizationMode::nfkc}) {
       const bool compatibility = mode == xnprep::NormalizationMode::nfkc;
@@ -74,7 +73,7 @@ TEST(NormalizeEquivalence, SortsLongRunsOfMarksLikeTheExchanges) {
   const uint32_t marks[] = {0x0300, 0x0316, 0x0327, 0x0334, 0x0345, 0x05B0, 0x0301, 0x0F72};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(marks) - 1);
   for (int round = 0; round < 200; ++round) {
-    Ucs4 input{0x0061};
+    CodePoints input{0x0061};
     for (int i = 0; i < 100; ++i) input.push_back(marks[pick(random)]);
     input.push_back(0x0041);
     ASSERT_EQ(library_normalize(input, xnprep::NormalizationMode::nfkc),
@@ -88,25 +87,21 @@ TEST(NormalizeEquivalence, PublicEntryPointsMatchTheTranscribedAlgorithm) {
   xnprep_test::RandomText random(3454);
   std::uniform_int_distribution<std::size_t> pick_family(0, std::size(families) - 1);
   for (int round = 0; round < 30000; ++round) {
-    Ucs4 input = random.code_points(12);
+    CodePoints input = random.code_points(12);
     if (round % 2 == 1) {
       // Stable text with a character of the interacting families here and there.
       const auto &family = families[pick_family(random.engine())];
       for (uint32_t &c : input)
         if (random.below(4) == 0) c = family[random.below(family.size())];
     }
-    const Ucs4 expected = reference::normalize(input, true, true);
+    const CodePoints expected = reference::normalize(input, true, true);
     uint32_t *ucs4 =
         stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
     ASSERT_NE(ucs4, nullptr);
-    Ucs4 result;
-    for (const uint32_t *p = ucs4; *p != 0; ++p) result.push_back(*p);
-    std::free(ucs4);
-    ASSERT_EQ(result, expected) << "round " << round;
-    char *utf8 = stringprep_utf8_nfkc_normalize(xnprep_test::utf8_of(input).c_str(), -1);
+    ASSERT_EQ(take_code_points(ucs4), expected) << "round " << round;
+    char *utf8 = stringprep_utf8_nfkc_normalize(utf8_of(input).c_str(), -1);
     ASSERT_NE(utf8, nullptr);
-    ASSERT_EQ(std::string(utf8), xnprep_test::utf8_of(expected)) << "round " << round;
-    std::free(utf8);
+    ASSERT_EQ(xnprep_test::take_string(utf8), utf8_of(expected)) << "round " << round;
   }
 }
 

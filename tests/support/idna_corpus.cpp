@@ -300,18 +300,6 @@ CodePoints random_name(Random &rng, const std::vector<Alphabet> &alphabets) {
   return name;
 }
 
-// Splits at U+002E, which is all that ToASCII leaves between labels.
-std::vector<CodePoints> split_at_dots(const CodePoints &name) {
-  std::vector<CodePoints> labels(1);
-  for (const auto c : name) {
-    if (c == '.')
-      labels.emplace_back();
-    else
-      labels.back().push_back(c);
-  }
-  return labels;
-}
-
 CodePoints join_with_dots(const std::vector<CodePoints> &labels) {
   CodePoints name;
   for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -422,7 +410,7 @@ IdnaCorpus make_idna_corpus(const std::string &rfc3492_path) {
     const auto converted = name_to_ascii(name, ok);
     if (!ok) continue;
     corpus.ace_names.push_back(converted);
-    auto labels = split_at_dots(converted);
+    auto labels = xnprep_test::labels_of(converted);  // ToASCII leaves full stops only
     if (rng.one_in(2)) {
       labels[rng.below(labels.size())] = rng.pick(ascii_ace_labels);
       corpus.ace_names.push_back(join_with_dots(labels));

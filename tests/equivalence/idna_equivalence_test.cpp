@@ -16,39 +16,23 @@
 #include <xnprep/punycode.h>
 #include <xnprep/stringprep.h>
 
+#include "copied_profile.hpp"
 #include "punycode/punycode_methods.hpp"
 #include "random_text.hpp"
+#include "text.hpp"
 
 namespace {
 
+using xnprep_test::CodePoints;
+using xnprep_test::describe;
+using xnprep_test::is_label_separator;
+using xnprep_test::labels_of;
 using xnprep_test::RandomText;
-using xnprep_test::Ucs4;
 using xnprep_test::utf8_of;
 
-// Nameprep on copies of its tables, so that the engine runs it step by step by binary
-// search.
-class CopiedNameprep {
- public:
-  CopiedNameprep() {
-    for (const stringprep_profile_step *step = stringprep_nameprep; step->kind != 0; ++step) {
-      stringprep_profile_step copy = *step;
-      if (copy.table != nullptr) {
-        tables_.emplace_back(copy.table, copy.table + copy.row_count + 1);
-        copy.table = tables_.back().data();
-      }
-      steps_.push_back(copy);
-    }
-    steps_.push_back({});
-  }
-  const stringprep_profile_step *steps() const { return steps_.data(); }
-
- private:
-  std::vector<std::vector<stringprep_table_row>> tables_;
-  std::vector<stringprep_profile_step> steps_;
-};
-
-const CopiedNameprep &nameprep() {
-  static const CopiedNameprep profile;
+// Nameprep on copies of its tables, so that the engine runs it step by step.
+const xnprep_test::CopiedProfile &nameprep() {
+  static const xnprep_test::CopiedProfile profile(stringprep_nameprep);
   return profile;
 }
 
@@ -57,8 +41,8 @@ int nameprep_flags(int flags) {
 }
 
 // ToASCII of one label (RFC 3490 section 4.1) in the order of its steps.
-int reference_to_ascii(const Ucs4 &input, std::string &out, int flags) {
-  Ucs4 label;
+int reference_to_ascii(const CodePoints &input, std::string &out, int flags) {
+  CodePoints label;
   bool ascii = true;
   for (const std::uint32_t c : input) ascii = ascii && c <= 0x7F;
   if (ascii) {
@@ -120,8 +104,8 @@ bool equal_ignoring_case(const std::string &a, const std::string &b) {
 
 // ToUnicode of one label (RFC 3490 section 4.2) with an output capacity: the decoded
 // label, or nothing when the label stays as it is.
-std::optional<Ucs4> reference_to_unicode(const Ucs4 &input, std::size_t capacity, int flags,
-                                         int &rc) {
+std::optional<CodePoints> reference_to_unicode(const CodePoints &input, std::size_t capacity,
+                                               int flags, int &rc) {
   char *utf8 =
       stringprep_ucs4_to_utf8(input.data(), static_cast<ssize_t>(input.size()), nullptr, nullptr);
   if (utf8 == nullptr) {
@@ -145,7 +129,7 @@ std::optional<Ucs4> reference_to_unicode(const Ucs4 &input, std::size_t capacity
     rc = IDNA_NO_ACE_PREFIX;
     return std::nullopt;
   }
-  Ucs4 decoded(capacity == 0 ? 1 : capacity);
+  CodePoints decoded(capacity == 0 ? 1 : capacity);
   std::size_t length = capacity == 0 ? 0 : capacity - 1;
   if (capacity == 0 || punycode_decode(label.size() - 4, label.data() + 4, &length, decoded.data(),
                                        nullptr) != PUNYCODE_SUCCESS) {
@@ -163,28 +147,12 @@ std::optional<Ucs4> reference_to_unicode(const Ucs4 &input, std::size_t capacity
   return decoded;
 }
 
-bool is_separator(std::uint32_t c) {
-  return c == 0x2E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
-}
-
-std::vector<Ucs4> labels_of(const Ucs4 &name) {
-  std::vector<Ucs4> labels(1);
-  for (const std::uint32_t c : name) {
-    if (is_separator(c)) {
-      labels.emplace_back();
-    } else {
-      labels.back().push_back(c);
-    }
-  }
-  return labels;
-}
-
 // ToASCII of a whole name by the reference: the result, or the code of the first label
 // that fails.
-int reference_name_to_ascii(const Ucs4 &name, std::string &out, int flags) {
+int reference_name_to_ascii(const CodePoints &name, std::string &out, int flags) {
   if (name.empty()) return out = "", IDNA_SUCCESS;
-  if (name.size() == 1 && is_separator(name[0])) return out = ".", IDNA_SUCCESS;
-  const std::vector<Ucs4> labels = labels_of(name);
+  if (name.size() == 1 && is_label_separator(name[0])) return out = ".", IDNA_SUCCESS;
+  const std::vector<CodePoints> labels = labels_of(name);
   out.clear();
   for (std::size_t i = 0; i < labels.size(); ++i) {
     std::string ace;
@@ -196,15 +164,15 @@ int reference_name_to_ascii(const Ucs4 &name, std::string &out, int flags) {
   return IDNA_SUCCESS;
 }
 
-Ucs4 reference_name_to_unicode(const Ucs4 &name, int flags) {
-  Ucs4 out;
-  const std::vector<Ucs4> labels = labels_of(name);
+CodePoints reference_name_to_unicode(const CodePoints &name, int flags) {
+  CodePoints out;
+  const std::vector<CodePoints> labels = labels_of(name);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) out.push_back('.');
     int rc;
-    const std::optional<Ucs4> decoded =
+    const std::optional<CodePoints> decoded =
         reference_to_unicode(labels[i], labels[i].size(), flags, rc);
-    const Ucs4 &label = decoded ? *decoded : labels[i];
+    const CodePoints &label = decoded ? *decoded : labels[i];
     out.insert(out.end(), label.begin(), label.end());
   }
   return out;
@@ -216,30 +184,30 @@ class RandomNames {
  public:
   explicit RandomNames(std::uint32_t seed) : random_(seed) {}
 
-  Ucs4 label() {
+  CodePoints label() {
     switch (random_.below(8)) {
       case 0:
         return {};
       case 1: {
         // A word, at the limit of 63 characters or just beyond it, sometimes.
         const std::size_t lengths[] = {1, 3, 7, 62, 63, 64};
-        Ucs4 word(lengths[random_.below(std::size(lengths))]);
+        CodePoints word(lengths[random_.below(std::size(lengths))]);
         for (std::uint32_t &c : word) c = "abcXYZ019-_"[random_.below(11)];
         return word;
       }
       case 2:
       case 3: {
-        Ucs4 word(1 + random_.below(10));
+        CodePoints word(1 + random_.below(10));
         for (std::uint32_t &c : word) c = 'a' + static_cast<std::uint32_t>(random_.below(26));
         return word;
       }
       case 4:
       case 5: {
         // The ACE form of a random label, perhaps in capitals or damaged.
-        const Ucs4 source = random_.code_points(8);
+        const CodePoints source = random_.code_points(8);
         std::string ace;
         if (reference_to_ascii(source, ace, 0) != IDNA_SUCCESS) return source;
-        Ucs4 label(ace.begin(), ace.end());
+        CodePoints label(ace.begin(), ace.end());
         if (random_.below(4) == 0)
           for (std::uint32_t &c : label) c = c >= 'a' && c <= 'z' ? c - 32 : c;
         if (random_.below(4) == 0 && label.size() > 4)
@@ -247,9 +215,9 @@ class RandomNames {
         return label;
       }
       default: {
-        Ucs4 label = random_.code_points(10);
+        CodePoints label = random_.code_points(10);
         for (std::uint32_t &c : label)
-          if (is_separator(c)) c = 'a';
+          if (is_label_separator(c)) c = 'a';
         if (random_.below(8) == 0 && !label.empty()) label[random_.below(label.size())] = 0;
         return label;
       }
@@ -257,9 +225,9 @@ class RandomNames {
   }
 
   // A name; zero code points stay inside labels only when `zeros` (UCS-4 input).
-  Ucs4 name(bool zeros) {
+  CodePoints name(bool zeros) {
     const std::uint32_t separators[] = {0x2E, 0x2E, 0x2E, 0x3002, 0xFF0E, 0xFF61};
-    Ucs4 name;
+    CodePoints name;
     const std::size_t count = random_.below(4);
     for (std::size_t i = 0; i <= count; ++i) {
       if (i > 0) name.push_back(separators[random_.below(std::size(separators))]);
@@ -288,21 +256,11 @@ std::ostream &operator<<(std::ostream &os, const Converted &c) {
   return os << "rc " << c.rc << " " << (c.text ? "\"" + *c.text + "\"" : "null");
 }
 
-std::string hex(const Ucs4 &text) {
-  std::string out;
-  char buffer[16];
-  for (const std::uint32_t c : text) {
-    std::snprintf(buffer, sizeof buffer, " %X", c);
-    out += buffer;
-  }
-  return out;
-}
-
 TEST(IdnaEquivalence, ToAsciiOfNames) {
   RandomNames names(3490);
   for (int i = 0; i < 6000; ++i) {
-    const Ucs4 name = names.name(false);
-    Ucs4 terminated = name;
+    const CodePoints name = names.name(false);
+    CodePoints terminated = name;
     terminated.push_back(0);
     for (const int flags : flag_sets) {
       char *out = reinterpret_cast<char *>(1);
@@ -316,8 +274,8 @@ TEST(IdnaEquivalence, ToAsciiOfNames) {
       std::string expected;
       const int rc = reference_name_to_ascii(name, expected, flags);
       const Converted reference{rc, rc == IDNA_SUCCESS ? std::optional(expected) : std::nullopt};
-      ASSERT_EQ(fast, reference) << "name" << hex(name) << " flags " << flags;
-      ASSERT_EQ(general, reference) << "name" << hex(name) << " flags " << flags;
+      ASSERT_EQ(fast, reference) << "name " << describe(name) << " flags " << flags;
+      ASSERT_EQ(general, reference) << "name " << describe(name) << " flags " << flags;
     }
   }
 }
@@ -344,7 +302,8 @@ TEST(IdnaEquivalence, ToAsciiOfAsciiNames) {
       const Converted fast{rc, out ? std::optional<std::string>(out) : std::nullopt};
       std::free(out);
       std::string expected;
-      const int expected_rc = reference_name_to_ascii(Ucs4(ucs4, ucs4 + count), expected, flags);
+      const int expected_rc =
+          reference_name_to_ascii(CodePoints(ucs4, ucs4 + count), expected, flags);
       std::free(ucs4);
       ASSERT_EQ(fast, (Converted{expected_rc, expected_rc == IDNA_SUCCESS ? std::optional(expected)
                                                                           : std::nullopt}))
@@ -356,14 +315,14 @@ TEST(IdnaEquivalence, ToAsciiOfAsciiNames) {
 TEST(IdnaEquivalence, ToUnicodeOfNames) {
   RandomNames names(3491);
   for (int i = 0; i < 6000; ++i) {
-    const Ucs4 name = names.name(false);
+    const CodePoints name = names.name(false);
     for (const int flags : flag_sets) {
       char *out = nullptr;
       ASSERT_EQ(idna_to_unicode_8z8z(utf8_of(name).c_str(), &out, flags), IDNA_SUCCESS);
       const std::string fast(out);
       std::free(out);
       ASSERT_EQ(fast, utf8_of(reference_name_to_unicode(name, flags)))
-          << "name" << hex(name) << " flags " << flags;
+          << "name " << describe(name) << " flags " << flags;
     }
   }
 }
@@ -381,18 +340,18 @@ TEST(IdnaEquivalence, ToUnicodeOfRandomAceLabels) {
     const std::size_t length = 1 + random.below(random.below(2) ? 6 : 60);
     for (std::size_t k = 0; k < length; ++k)
       ace += random.below(30) == 0 ? "-.!/"[random.below(4)] : digits[random.below(62)];
-    const Ucs4 label(ace.begin(), ace.end());
+    const CodePoints label(ace.begin(), ace.end());
     for (const int flags : flag_sets) {
-      Ucs4 out(label.size() + 1);
+      CodePoints out(label.size() + 1);
       std::size_t out_length = label.size();
       const int rc =
           idna_to_unicode_44i(label.data(), label.size(), out.data(), &out_length, flags);
       int expected_rc;
-      const std::optional<Ucs4> decoded =
+      const std::optional<CodePoints> decoded =
           reference_to_unicode(label, label.size(), flags, expected_rc);
       ASSERT_EQ(rc, expected_rc) << ace << " flags " << flags;
       if (decoded) {
-        ASSERT_EQ(Ucs4(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out_length)),
+        ASSERT_EQ(CodePoints(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out_length)),
                   *decoded);
         ++successes;
       }
@@ -405,7 +364,7 @@ TEST(IdnaEquivalence, LabelsOfCodePoints) {
   // Labels with U+0000, surrogates and values beyond Unicode, as only UCS-4 can carry.
   RandomNames names(3492);
   for (int i = 0; i < 6000; ++i) {
-    Ucs4 label = names.label();
+    CodePoints label = names.label();
     if (names.text().below(6) == 0 && !label.empty()) {
       const std::uint32_t odd[] = {0, 0xD800, 0xDFFF, 0x110000, 0x7FFFFFFF, 0x80000000};
       label[names.text().below(label.size())] = odd[names.text().below(std::size(odd))];
@@ -414,22 +373,23 @@ TEST(IdnaEquivalence, LabelsOfCodePoints) {
       char ace[64];
       std::string expected;
       const int rc = idna_to_ascii_4i(label.data(), label.size(), ace, flags);
-      ASSERT_EQ(rc, reference_to_ascii(label, expected, flags)) << "label" << hex(label);
+      ASSERT_EQ(rc, reference_to_ascii(label, expected, flags)) << "label " << describe(label);
       if (rc == IDNA_SUCCESS) {
-        ASSERT_EQ(std::string(ace), expected) << "label" << hex(label);
+        ASSERT_EQ(std::string(ace), expected) << "label " << describe(label);
       }
 
       for (const std::size_t capacity : {label.size(), label.size() + 40}) {
-        Ucs4 out(capacity + 1, 0xFFFFFFFF);
+        CodePoints out(capacity + 1, 0xFFFFFFFF);
         std::size_t length = capacity;
         const int unicode_rc =
             idna_to_unicode_44i(label.data(), label.size(), out.data(), &length, flags);
         int expected_rc;
-        const std::optional<Ucs4> decoded =
+        const std::optional<CodePoints> decoded =
             reference_to_unicode(label, capacity, flags, expected_rc);
-        ASSERT_EQ(unicode_rc, expected_rc) << "label" << hex(label);
+        ASSERT_EQ(unicode_rc, expected_rc) << "label " << describe(label);
         if (decoded) {
-          ASSERT_EQ(Ucs4(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), *decoded);
+          ASSERT_EQ(CodePoints(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)),
+                    *decoded);
         } else {
           ASSERT_EQ(length, label.size());
         }
