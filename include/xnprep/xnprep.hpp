@@ -44,106 +44,29 @@ constexpr const char *family_name(family f) noexcept {
 }
 
 // The symbolic name of a family's code ("IDNA_INVALID_LENGTH"), or null for a value the
-// family does not define.
+// family does not define.  Built from the code lists beside each family's enum.
 constexpr const char *code_name(family f, int code) noexcept {
+#define XNPREP_NAME_OF(code, text) \
+  case code:                       \
+    return #code;
   switch (f) {
     case family::idna:
-      switch (code) {
-        case IDNA_SUCCESS:
-          return "IDNA_SUCCESS";
-        case IDNA_STRINGPREP_ERROR:
-          return "IDNA_STRINGPREP_ERROR";
-        case IDNA_PUNYCODE_ERROR:
-          return "IDNA_PUNYCODE_ERROR";
-        case IDNA_CONTAINS_NON_LDH:
-          return "IDNA_CONTAINS_NON_LDH";
-        case IDNA_CONTAINS_MINUS:
-          return "IDNA_CONTAINS_MINUS";
-        case IDNA_INVALID_LENGTH:
-          return "IDNA_INVALID_LENGTH";
-        case IDNA_NO_ACE_PREFIX:
-          return "IDNA_NO_ACE_PREFIX";
-        case IDNA_ROUNDTRIP_VERIFY_ERROR:
-          return "IDNA_ROUNDTRIP_VERIFY_ERROR";
-        case IDNA_CONTAINS_ACE_PREFIX:
-          return "IDNA_CONTAINS_ACE_PREFIX";
-        case IDNA_ICONV_ERROR:
-          return "IDNA_ICONV_ERROR";
-        case IDNA_MALLOC_ERROR:
-          return "IDNA_MALLOC_ERROR";
-        case IDNA_DLOPEN_ERROR:
-          return "IDNA_DLOPEN_ERROR";
-      }
+      switch (code) { XNPREP_IDNA_CODES(XNPREP_NAME_OF) }
       break;
     case family::stringprep:
-      switch (code) {
-        case STRINGPREP_OK:
-          return "STRINGPREP_OK";
-        case STRINGPREP_CONTAINS_UNASSIGNED:
-          return "STRINGPREP_CONTAINS_UNASSIGNED";
-        case STRINGPREP_CONTAINS_PROHIBITED:
-          return "STRINGPREP_CONTAINS_PROHIBITED";
-        case STRINGPREP_BIDI_BOTH_L_AND_RAL:
-          return "STRINGPREP_BIDI_BOTH_L_AND_RAL";
-        case STRINGPREP_BIDI_LEADTRAIL_NOT_RAL:
-          return "STRINGPREP_BIDI_LEADTRAIL_NOT_RAL";
-        case STRINGPREP_BIDI_CONTAINS_PROHIBITED:
-          return "STRINGPREP_BIDI_CONTAINS_PROHIBITED";
-        case STRINGPREP_TOO_SMALL_BUFFER:
-          return "STRINGPREP_TOO_SMALL_BUFFER";
-        case STRINGPREP_PROFILE_ERROR:
-          return "STRINGPREP_PROFILE_ERROR";
-        case STRINGPREP_FLAG_ERROR:
-          return "STRINGPREP_FLAG_ERROR";
-        case STRINGPREP_UNKNOWN_PROFILE:
-          return "STRINGPREP_UNKNOWN_PROFILE";
-        case STRINGPREP_ICONV_ERROR:
-          return "STRINGPREP_ICONV_ERROR";
-        case STRINGPREP_NFKC_FAILED:
-          return "STRINGPREP_NFKC_FAILED";
-        case STRINGPREP_MALLOC_ERROR:
-          return "STRINGPREP_MALLOC_ERROR";
-      }
+      switch (code) { XNPREP_STRINGPREP_CODES(XNPREP_NAME_OF) }
       break;
     case family::punycode:
-      switch (code) {
-        case PUNYCODE_SUCCESS:
-          return "PUNYCODE_SUCCESS";
-        case PUNYCODE_BAD_INPUT:
-          return "PUNYCODE_BAD_INPUT";
-        case PUNYCODE_BIG_OUTPUT:
-          return "PUNYCODE_BIG_OUTPUT";
-        case PUNYCODE_OVERFLOW:
-          return "PUNYCODE_OVERFLOW";
-      }
+      switch (code) { XNPREP_PUNYCODE_CODES(XNPREP_NAME_OF) }
       break;
     case family::tld:
-      switch (code) {
-        case TLD_SUCCESS:
-          return "TLD_SUCCESS";
-        case TLD_INVALID:
-          return "TLD_INVALID";
-        case TLD_NODATA:
-          return "TLD_NODATA";
-        case TLD_MALLOC_ERROR:
-          return "TLD_MALLOC_ERROR";
-        case TLD_ICONV_ERROR:
-          return "TLD_ICONV_ERROR";
-        case TLD_NO_TLD:
-          return "TLD_NO_TLD";
-      }
+      switch (code) { XNPREP_TLD_CODES(XNPREP_NAME_OF) }
       break;
     case family::pr29:
-      switch (code) {
-        case PR29_SUCCESS:
-          return "PR29_SUCCESS";
-        case PR29_PROBLEM:
-          return "PR29_PROBLEM";
-        case PR29_STRINGPREP_ERROR:
-          return "PR29_STRINGPREP_ERROR";
-      }
+      switch (code) { XNPREP_PR29_CODES(XNPREP_NAME_OF) }
       break;
   }
+#undef XNPREP_NAME_OF
   return nullptr;
 }
 

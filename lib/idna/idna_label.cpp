@@ -276,35 +276,4 @@ idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t
   return rc;
 }
 
-const char *idna_strerror(int rc) {
-  switch (rc) {
-    case IDNA_SUCCESS:
-      return "Success";
-    case IDNA_STRINGPREP_ERROR:
-      return "String preparation failed";
-    case IDNA_PUNYCODE_ERROR:
-      return "Punycode failed";
-    case IDNA_CONTAINS_NON_LDH:
-      return "Non-digit/letter/hyphen in input";
-    case IDNA_CONTAINS_MINUS:
-      return "Forbidden leading or trailing minus sign ('-')";
-    case IDNA_INVALID_LENGTH:
-      return "Output would be too large or too small";
-    case IDNA_NO_ACE_PREFIX:
-      return "Input does not start with ACE prefix ('xn--')";
-    case IDNA_ROUNDTRIP_VERIFY_ERROR:
-      return "String not idempotent under ToASCII";
-    case IDNA_CONTAINS_ACE_PREFIX:
-      return "Input already contain ACE prefix ('xn--')";
-    case IDNA_ICONV_ERROR:
-      return "Character encoding conversion error";
-    case IDNA_MALLOC_ERROR:
-      return "Cannot allocate memory";
-    case IDNA_DLOPEN_ERROR:
-      return "System dlopen failed";
-    default:
-      return "Unknown error";
-  }
-}
-
 }  // extern "C"
