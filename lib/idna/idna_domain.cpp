@@ -26,19 +26,21 @@ std::size_t separator_length(std::span<const std::uint32_t> text, std::size_t p)
   return is_label_separator(text[p]) ? 1 : 0;
 }
 
-// The length of the UTF-8 of U+3002, U+FF0E or U+FF61 when it starts at text[p], or 0.
+// 3 when the UTF-8 of a separator beyond ASCII (U+3002, U+FF0E or U+FF61, three bytes
+// each) starts at text[p], else 0.  The text may not be well formed yet.
 std::size_t wide_separator_length(std::string_view text, std::size_t p) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[p + i]); };
   if (text.size() - p < 3) return 0;
-  if (b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x82) return 3;
-  if (b(0) == 0xEF && ((b(1) == 0xBC && b(2) == 0x8E) || (b(1) == 0xBD && b(2) == 0xA1))) return 3;
-  return 0;
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[p + i]); };
+  if ((b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return 0;
+  const std::uint32_t c = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+  return is_label_separator(c) ? 3 : 0;
 }
 
 inline std::size_t separator_length(std::string_view text, std::size_t p) {
   const auto b = static_cast<unsigned char>(text[p]);
   if (b == '.') return 1;
-  // Separators other than "." begin with a byte that nothing else in a label shares.
+  // Only the first bytes of U+3002 (0xE3) and of U+FF0E and U+FF61 (0xEF) can begin
+  // another separator.
   return b == 0xE3 || b == 0xEF ? wide_separator_length(text, p) : 0;
 }
 

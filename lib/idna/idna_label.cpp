@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <type_traits>
 
 #include <xnprep/idna.h>
@@ -21,8 +22,8 @@
 namespace xnprep {
 namespace {
 
-constexpr char ace_prefix[] = "xn--";
-constexpr std::size_t ace_prefix_length = 4;
+constexpr std::string_view ace_prefix = IDNA_ACE_PREFIX;
+constexpr std::size_t ace_prefix_length = ace_prefix.size();
 // The Punycode part of an ACE label: what the 63 characters leave after the prefix.
 constexpr std::size_t max_punycode_length = max_label_length - ace_prefix_length;
 
@@ -81,10 +82,17 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
   // Stringprep hands its result over as UTF-8, within the same limit.
   if (prepared.size() > max_utf8_bytes / 4) {
     std::uint64_t prepared_bytes = 0;
-    for (const std::uint32_t c : prepared) prepared_bytes += utf8_length_of(c);
+    for (const std::uint32_t c : prepared) prepared_bytes += utf8_form_length(c);
     if (prepared_bytes > max_utf8_bytes) return IDNA_STRINGPREP_ERROR;
   }
   return IDNA_SUCCESS;
+}
+
+// Whether a label of code points begins with the ACE prefix as ToASCII writes it, in
+// small letters (ToUnicode looks for it in any case).
+bool starts_with_ace_prefix(std::span<const std::uint32_t> label) {
+  return label.size() >= ace_prefix_length &&
+         std::equal(ace_prefix.begin(), ace_prefix.end(), label.begin());
 }
 
 // ASCII letters compared without regard to case, other bytes exactly.
@@ -134,8 +142,7 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
   if ((flags & IDNA_USE_STD3_ASCII_RULES) &&
       check_std3(decoded.data(), decoded.size()) != IDNA_SUCCESS)
     return false;
-  return !(decoded.size() >= ace_prefix_length && decoded[0] == 'x' && decoded[1] == 'n' &&
-           decoded[2] == '-' && decoded[3] == '-');
+  return !starts_with_ace_prefix(decoded);
 }
 
 }  // namespace
@@ -181,15 +188,13 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
   }
 
   // An ACE prefix already in place would make the label decode as something else.
-  if (length >= ace_prefix_length && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
-      label[3] == '-')
-    return IDNA_CONTAINS_ACE_PREFIX;
+  if (starts_with_ace_prefix(label)) return IDNA_CONTAINS_ACE_PREFIX;
   std::size_t encoded = max_punycode_length;
   if (punycode_encode(length, label.data(), nullptr, &encoded, out + ace_prefix_length) !=
       PUNYCODE_SUCCESS)
     return IDNA_PUNYCODE_ERROR;
   out[ace_prefix_length + encoded] = 0;
-  std::memcpy(out, ace_prefix, ace_prefix_length);
+  std::memcpy(out, ace_prefix.data(), ace_prefix_length);
   return IDNA_SUCCESS;
 }
 
