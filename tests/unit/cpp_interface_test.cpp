@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,15 +123,61 @@ TEST(CppIdna, ConvertsDomainNames) {
   EXPECT_EQ(xnprep::to_ascii("b\xFF").error().code(), IDNA_ICONV_ERROR);
 }
 
-// A zero inside the text would end it early in the C interface; it is refused instead.
-TEST(CppIdna, RefusesTextWithAZero) {
+template <typename T>
+std::optional<xnprep::error> error_of(const xnprep::result<T> &r) {
+  if (r) return std::nullopt;
+  return r.error();
+}
+
+// The C functions would read text only up to a zero inside it: every wrapper of one
+// refuses such text as text that does not convert, where the text before the zero alone
+// would pass.
+TEST(CppInterface, RefusesTextWithAZero) {
   using namespace std::string_literals;
-  EXPECT_EQ(xnprep::to_ascii("evil\0.good.example"s).error().code(), IDNA_ICONV_ERROR);
-  EXPECT_EQ(xnprep::to_ascii(U"evil\0.good"s).error().code(), IDNA_ICONV_ERROR);
-  EXPECT_EQ(xnprep::to_unicode("a\0b"s).error().code(), IDNA_ICONV_ERROR);
-  EXPECT_EQ(xnprep::prepare("a\0b"s, "Nameprep").error().code(), STRINGPREP_ICONV_ERROR);
-  EXPECT_EQ(xnprep::nfkc("a\0b"s).error().code(), STRINGPREP_ICONV_ERROR);
-  EXPECT_EQ(xnprep::tld_check("a\0.fr"s).error().code(), TLD_ICONV_ERROR);
+  const xnprep::error idna(family::idna, IDNA_ICONV_ERROR);
+  const xnprep::error stringprep(family::stringprep, STRINGPREP_ICONV_ERROR);
+  const struct {
+    const char *wrapper;
+    std::function<std::optional<xnprep::error>()> call;
+    xnprep::error expected;
+  } cases[] = {
+      {"to_ascii UTF-8", [] { return error_of(xnprep::to_ascii("evil\0.good.example"s)); }, idna},
+      {"to_ascii UCS-4", [] { return error_of(xnprep::to_ascii(U"evil\0.good"s)); }, idna},
+      {"to_unicode UTF-8", [] { return error_of(xnprep::to_unicode("a\0b"s)); }, idna},
+      {"to_unicode UCS-4", [] { return error_of(xnprep::to_unicode(U"a\0b"s)); }, idna},
+      {"to_ascii_locale", [] { return error_of(xnprep::to_ascii_locale("a\0b"s)); }, idna},
+      {"to_unicode_locale", [] { return error_of(xnprep::to_unicode_locale("a\0b"s)); }, idna},
+      {"label_to_ascii", [] { return error_of(xnprep::label_to_ascii(U"a\0b"s)); }, idna},
+      {"label_to_unicode", [] { return error_of(xnprep::label_to_unicode(U"xn--9ca\0b"s)); }, idna},
+      {"prepare by name", [] { return error_of(xnprep::prepare("a\0b"s, "Nameprep")); },
+       stringprep},
+      {"prepare by steps", [] { return error_of(xnprep::prepare(U"A\0B"s, stringprep_nameprep)); },
+       stringprep},
+      {"utf8_to_ucs4", [] { return error_of(xnprep::utf8_to_ucs4("a\0b"s)); }, stringprep},
+      {"ucs4_to_utf8", [] { return error_of(xnprep::ucs4_to_utf8(U"a\0b"s)); }, stringprep},
+      {"nfkc UTF-8", [] { return error_of(xnprep::nfkc("a\0b"s)); }, stringprep},
+      {"nfkc UCS-4", [] { return error_of(xnprep::nfkc(U"a\0b"s)); }, stringprep},
+      {"convert_charset",
+       [] { return error_of(xnprep::convert_charset("a\0b"s, "UTF-8", "ISO-8859-1")); },
+       stringprep},
+      {"locale_to_utf8", [] { return error_of(xnprep::locale_to_utf8("a\0b"s)); }, stringprep},
+      {"utf8_to_locale", [] { return error_of(xnprep::utf8_to_locale("a\0b"s)); }, stringprep},
+      {"tld_get UTF-8", [] { return error_of(xnprep::tld_get("a\0.fr"s)); },
+       xnprep::error(family::tld, TLD_ICONV_ERROR)},
+      {"tld_check UTF-8", [] { return error_of(xnprep::tld_check("a\0.fr"s)); },
+       xnprep::error(family::tld, TLD_ICONV_ERROR)},
+      {"pr29_check UTF-8", [] { return error_of(xnprep::pr29_check("a\0b"s)); },
+       xnprep::error(family::pr29, PR29_STRINGPREP_ERROR)},
+  };
+  for (const auto &c : cases) {
+    const std::optional<xnprep::error> e = c.call();
+    ASSERT_TRUE(e.has_value()) << c.wrapper;
+    EXPECT_EQ(*e, c.expected) << c.wrapper;
+  }
+
+  // Functions given a length take a zero for a code point like any other.
+  const std::u32string with_zero = U"a\0\u00e9"s;
+  EXPECT_EQ(xnprep::punycode_decode(xnprep::punycode_encode(with_zero).value()).value(), with_zero);
 }
 
 TEST(CppIdna, ConvertsLabels) {
