@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xnprep::cli {
@@ -91,25 +92,17 @@ class PunycodeEncode final : public Converter {
     const auto points = decode_utf8(item, length);
     if (points == nullptr)
       return library_failure(outcome, family::stringprep, STRINGPREP_ICONV_ERROR);
-    // Most text needs less than two bytes per code point; the room only ever grows, so a
-    // stream of items reuses it.
-    if (output_.size() < 2 * length + 16) output_.resize(2 * length + 16);
-    for (;;) {
-      std::size_t size = output_.size() - 1;
-      const int rc = ::punycode_encode(length, points.get(), nullptr, &size, output_.data());
-      if (rc == PUNYCODE_SUCCESS) {
-        output_[size] = '\0';
-        outcome.text = output_.data();
-        outcome.size = size;
-        return true;
-      }
-      if (rc != PUNYCODE_BIG_OUTPUT) return library_failure(outcome, family::punycode, rc);
-      output_.resize(2 * output_.size());
-    }
+    auto encoded = xnprep::punycode_encode(points.get(), length);
+    if (!encoded) return library_failure(outcome, family::punycode, encoded.error().code());
+    // Kept until the next item, as the outcome's text.
+    output_ = std::move(*encoded);
+    outcome.text = output_.c_str();
+    outcome.size = output_.size();
+    return true;
   }
 
  private:
-  std::vector<char> output_;
+  std::string output_;
 };
 
 class PunycodeDecode final : public Converter {

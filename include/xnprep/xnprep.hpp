@@ -412,13 +412,13 @@ inline result<std::string> utf8_to_locale(std::string_view utf8) {
 
 // ---- Punycode ------------------------------------------------------------------------
 
-inline result<std::string> punycode_encode(std::u32string_view text) {
-  const auto points = detail::code_points(text);
+// Punycode of `count` code points in the form the C functions take them.
+inline result<std::string> punycode_encode(const std::uint32_t *code_points, std::size_t count) {
   // Most text needs less than two bytes per code point; the room grows when it does not.
-  std::string out(text.size() * 2 + 16, '\0');
+  std::string out(count * 2 + 16, '\0');
   for (;;) {
     std::size_t length = out.size();
-    const int rc = ::punycode_encode(text.size(), points.data(), nullptr, &length, &out[0]);
+    const int rc = ::punycode_encode(count, code_points, nullptr, &length, &out[0]);
     if (rc == PUNYCODE_SUCCESS) {
       out.resize(length);
       return out;
@@ -426,6 +426,10 @@ inline result<std::string> punycode_encode(std::u32string_view text) {
     if (rc != PUNYCODE_BIG_OUTPUT) return error(family::punycode, rc);
     out.resize(out.size() * 2);
   }
+}
+
+inline result<std::string> punycode_encode(std::u32string_view text) {
+  return punycode_encode(detail::code_points(text).data(), text.size());
 }
 
 inline result<std::u32string> punycode_decode(std::string_view ascii) {

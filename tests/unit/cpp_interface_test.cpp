@@ -1,6 +1,7 @@
 // The C++ interface: results and errors, and each wrapper against the C function it wraps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -245,6 +246,8 @@ TEST(CppUnicode, NormalizesAndConverts) {
 TEST(CppPunycode, EncodesAndDecodes) {
   EXPECT_EQ(xnprep::punycode_encode(U"b\u00fccher").value(), "bcher-kva");
   EXPECT_EQ(xnprep::punycode_encode(U"").value(), "");
+  const std::uint32_t held_by_c[] = {'b', 0xFC, 'c', 'h', 'e', 'r'};
+  EXPECT_EQ(xnprep::punycode_encode(held_by_c, 6).value(), "bcher-kva");
   EXPECT_EQ(xnprep::punycode_decode("bcher-kva").value(), U"b\u00fccher");
   EXPECT_EQ(xnprep::punycode_decode("").value(), U"");
   EXPECT_EQ(xnprep::punycode_decode("b").error(),
