@@ -60,12 +60,6 @@ idna_rc for_each_label(Text name, Visit visit) {
   }
 }
 
-bool is_ascii(std::string_view text) {
-  for (const char c : text)
-    if ((c & 0x80) != 0) return false;
-  return true;
-}
-
 char *copy_of(std::string_view text) {
   return copy_with_terminator(text.data(), text.size());
 }

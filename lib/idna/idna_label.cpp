@@ -142,9 +142,7 @@ bool in_encoder_form(std::string_view encoded) {
 bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> decoded,
                        int flags) {
   if (encoded.size() > max_punycode_length || !in_encoder_form(encoded)) return false;
-  std::uint32_t bits = 0;
-  for (const std::uint32_t c : decoded) bits |= c;
-  if (bits <= 0x7F) return false;  // ToASCII of an ASCII label has no prefix
+  if (is_ascii(decoded)) return false;  // ToASCII of an ASCII label has no prefix
   CodePointBuffer buffer;
   std::span<const std::uint32_t> prepared;
   bool unchanged = false;
@@ -160,11 +158,9 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
 
 idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags,
                        bool unicode_text) noexcept {
-  std::uint32_t bits = 0;
-  for (const std::uint32_t c : input) bits |= c;
   CodePointBuffer buffer;
   std::span<const std::uint32_t> label = input;
-  if (bits <= 0x7F) {
+  if (is_ascii(input)) {
     // A zero code point ends the label.
     std::size_t length = 0;
     while (length < input.size() && input[length] != 0) ++length;
@@ -187,9 +183,7 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
     if (const idna_rc rc = check_std3(label.data(), length); rc != IDNA_SUCCESS) return rc;
   }
 
-  std::uint32_t prepared_bits = 0;
-  for (const std::uint32_t c : label) prepared_bits |= c;
-  if (length > max_label_length || prepared_bits <= 0x7F) {
+  if (length > max_label_length || is_ascii(label)) {
     // The label as bytes, as far as it fits: the result unless the label is too long.
     for (std::size_t i = 0; i < length && i <= max_label_length; ++i)
       out[i] = static_cast<char>(label[i] & 0xFF);
@@ -220,7 +214,7 @@ idna_rc label_to_unicode(std::string_view label, std::uint32_t *out, std::size_t
                          int flags) noexcept {
   ByteBuffer buffer;
   std::string_view prepared = label;
-  if (std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; })) {
+  if (!is_ascii(label)) {
     const stringprep_rc rc =
         prepare_utf8(label, nameprep_flags(flags), stringprep_nameprep, buffer);
     if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
