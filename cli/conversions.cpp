@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xnprep::cli {
@@ -42,10 +43,16 @@ int idna_flags(const Settings &settings) {
          (settings.use_std3_ascii_rules ? IDNA_USE_STD3_ASCII_RULES : 0);
 }
 
-// The code points of an item that the caller has checked to be UTF-8 (or converted to it).
-unique_block<std::uint32_t> decode_utf8(Item item, std::size_t &length) {
-  return unique_block<std::uint32_t>(
+// convert(points, length) on the code points of an item that the caller has checked to
+// be UTF-8 (or converted to it).
+template <typename Convert>
+bool on_code_points(Item item, Outcome &outcome, Convert convert) {
+  std::size_t length = 0;
+  const unique_block<std::uint32_t> points(
       ::stringprep_utf8_to_ucs4(item.text, static_cast<ssize_t>(item.size), &length));
+  if (points == nullptr)
+    return library_failure(outcome, family::stringprep, STRINGPREP_ICONV_ERROR);
+  return convert(points.get(), length);
 }
 
 // Whole domain names through one of the IDNA name functions: the UTF-8 one, or with
@@ -87,29 +94,19 @@ class Prep final : public Converter {
 class PunycodeEncode final : public Converter {
  public:
   bool convert(Item item, Outcome &outcome) override {
-    std::size_t length = 0;
-    const auto points = decode_utf8(item, length);
-    if (points == nullptr)
-      return library_failure(outcome, family::stringprep, STRINGPREP_ICONV_ERROR);
-    // Most text needs less than two bytes per code point; the room only ever grows, so a
-    // stream of items reuses it.
-    if (output_.size() < 2 * length + 16) output_.resize(2 * length + 16);
-    for (;;) {
-      std::size_t size = output_.size() - 1;
-      const int rc = ::punycode_encode(length, points.get(), nullptr, &size, output_.data());
-      if (rc == PUNYCODE_SUCCESS) {
-        output_[size] = '\0';
-        outcome.text = output_.data();
-        outcome.size = size;
-        return true;
-      }
-      if (rc != PUNYCODE_BIG_OUTPUT) return library_failure(outcome, family::punycode, rc);
-      output_.resize(2 * output_.size());
-    }
+    return on_code_points(item, outcome, [&](const std::uint32_t *points, std::size_t length) {
+      auto encoded = xnprep::punycode_encode(points, length);
+      if (!encoded) return library_failure(outcome, family::punycode, encoded.error().code());
+      // Kept until the next item, as the outcome's text.
+      output_ = std::move(*encoded);
+      outcome.text = output_.c_str();
+      outcome.size = output_.size();
+      return true;
+    });
   }
 
  private:
-  std::vector<char> output_;
+  std::string output_;
 };
 
 class PunycodeDecode final : public Converter {
@@ -173,14 +170,12 @@ class TldCheck final : public Converter {
 class TldGet final : public Converter {
  public:
   bool convert(Item item, Outcome &outcome) override {
-    std::size_t length = 0;
-    const auto points = decode_utf8(item, length);
-    if (points == nullptr)
-      return library_failure(outcome, family::stringprep, STRINGPREP_ICONV_ERROR);
-    char *out = nullptr;
-    const int rc = ::tld_get_4(points.get(), length, &out);
-    if (rc != TLD_SUCCESS) return library_failure(outcome, family::tld, rc);
-    return succeed_with_block(outcome, out);
+    return on_code_points(item, outcome, [&](const std::uint32_t *points, std::size_t length) {
+      char *out = nullptr;
+      const int rc = ::tld_get_4(points, length, &out);
+      if (rc != TLD_SUCCESS) return library_failure(outcome, family::tld, rc);
+      return succeed_with_block(outcome, out);
+    });
   }
 };
 

@@ -1,4 +1,4 @@
-// The conversion of one item for each command, over the library's C interface.
+// The conversion of one item for each command, over the library's public interface.
 #ifndef XNPREP_CLI_CONVERSIONS_HPP
 #define XNPREP_CLI_CONVERSIONS_HPP
 

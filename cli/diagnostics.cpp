@@ -16,10 +16,8 @@ void append_hex_escape(OutputBuffer &out, unsigned char byte) {
 
 // Length of the well-formed character at p, or 0; C1 controls count as not printable.
 std::size_t printable_sequence_length(const unsigned char *p, std::size_t left) {
-  const std::size_t length = utf8_sequence_length[*p];
-  if (length > left || length > 4) return 0;
-  if (utf8_find_invalid(reinterpret_cast<const char *>(p), length) != nullptr) return 0;
-  if (p[0] == 0xC2 && p[1] < 0xA0) return 0;
+  const std::size_t length = utf8_well_formed_length(p, left);
+  if (length == 2 && p[0] == 0xC2 && p[1] < 0xA0) return 0;
   return length;
 }
 

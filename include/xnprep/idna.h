@@ -28,6 +28,22 @@ typedef enum {
   IDNA_DLOPEN_ERROR = 202
 } idna_rc;
 
+/* Every idna_rc value as X(code, text), text being what idna_strerror gives it: define X,
+   e.g. as "case code: return #code;", to build a table of one's own. */
+#define XNPREP_IDNA_CODES(X)                                               \
+  X(IDNA_SUCCESS, "Success")                                               \
+  X(IDNA_STRINGPREP_ERROR, "String preparation failed")                    \
+  X(IDNA_PUNYCODE_ERROR, "Punycode failed")                                \
+  X(IDNA_CONTAINS_NON_LDH, "Non-digit/letter/hyphen in input")             \
+  X(IDNA_CONTAINS_MINUS, "Forbidden leading or trailing minus sign ('-')") \
+  X(IDNA_INVALID_LENGTH, "Output would be too large or too small")         \
+  X(IDNA_NO_ACE_PREFIX, "Input does not start with ACE prefix ('xn--')")   \
+  X(IDNA_ROUNDTRIP_VERIFY_ERROR, "String not idempotent under ToASCII")    \
+  X(IDNA_CONTAINS_ACE_PREFIX, "Input already contain ACE prefix ('xn--')") \
+  X(IDNA_ICONV_ERROR, "Character encoding conversion error")               \
+  X(IDNA_MALLOC_ERROR, "Cannot allocate memory")                           \
+  X(IDNA_DLOPEN_ERROR, "System dlopen failed")
+
 /* Flag bits; other bits are ignored.  Flag parameters take them as an int. */
 typedef enum {
   IDNA_ALLOW_UNASSIGNED = 0x0001,    /* accept code points unassigned in Unicode 3.2 */

@@ -16,6 +16,13 @@ typedef enum {
   PR29_STRINGPREP_ERROR = 2 /* the UTF-8 input could not be decoded */
 } pr29_rc;
 
+/* Every pr29_rc value as X(code, text), text being what pr29_strerror gives it: define X,
+   e.g. as "case code: return #code;", to build a table of one's own. */
+#define XNPREP_PR29_CODES(X)                                                \
+  X(PR29_SUCCESS, "Success")                                                \
+  X(PR29_PROBLEM, "String not idempotent under Unicode NFKC normalization") \
+  X(PR29_STRINGPREP_ERROR, "String preparation failed")
+
 pr29_rc pr29_4(const uint32_t *in, size_t len);
 pr29_rc pr29_4z(const uint32_t *in);
 pr29_rc pr29_8z(const char *in);

@@ -16,6 +16,14 @@ typedef enum {
   PUNYCODE_OVERFLOW = 3    /* a 32-bit quantity would overflow */
 } punycode_status;
 
+/* Every punycode_status value as X(code, text), text being what punycode_strerror gives
+   it: define X, e.g. as "case code: return #code;", to build a table of one's own. */
+#define XNPREP_PUNYCODE_CODES(X)                                          \
+  X(PUNYCODE_SUCCESS, "Success")                                          \
+  X(PUNYCODE_BAD_INPUT, "Invalid input")                                  \
+  X(PUNYCODE_BIG_OUTPUT, "Output would exceed the buffer space provided") \
+  X(PUNYCODE_OVERFLOW, "String size limit exceeded")
+
 /* Encodes input_length code points into at most *output_length bytes of output.  On
    success *output_length is the number of bytes written; on failure it is unchanged.
    case_flags (or null) asks for upper case per code point.  No terminator is written. */

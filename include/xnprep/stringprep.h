@@ -35,6 +35,23 @@ typedef enum {
   STRINGPREP_MALLOC_ERROR = 201
 } stringprep_rc;
 
+/* Every stringprep_rc value as X(code, text), text being what stringprep_strerror gives
+   it: define X, e.g. as "case code: return #code;", to build a table of one's own. */
+#define XNPREP_STRINGPREP_CODES(X)                                                        \
+  X(STRINGPREP_OK, "Success")                                                             \
+  X(STRINGPREP_CONTAINS_UNASSIGNED, "Forbidden unassigned code points in input")          \
+  X(STRINGPREP_CONTAINS_PROHIBITED, "Prohibited code points in input")                    \
+  X(STRINGPREP_BIDI_BOTH_L_AND_RAL, "Conflicting bidirectional properties in input")      \
+  X(STRINGPREP_BIDI_LEADTRAIL_NOT_RAL, "Malformed bidirectional string")                  \
+  X(STRINGPREP_BIDI_CONTAINS_PROHIBITED, "Prohibited bidirectional code points in input") \
+  X(STRINGPREP_TOO_SMALL_BUFFER, "Output would exceed the buffer space provided")         \
+  X(STRINGPREP_PROFILE_ERROR, "Error in stringprep profile definition")                   \
+  X(STRINGPREP_FLAG_ERROR, "Flag conflict with profile")                                  \
+  X(STRINGPREP_UNKNOWN_PROFILE, "Unknown profile")                                        \
+  X(STRINGPREP_ICONV_ERROR, "Character encoding conversion error")                        \
+  X(STRINGPREP_NFKC_FAILED, "Unicode normalization failed (internal error)")              \
+  X(STRINGPREP_MALLOC_ERROR, "Cannot allocate memory")
+
 /* Caller flags; they may be combined.  Flag parameters take them as an int. */
 typedef enum {
   STRINGPREP_NO_NFKC = 1,

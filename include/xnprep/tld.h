@@ -37,6 +37,17 @@ typedef enum {
   TLD_OK = TLD_SUCCESS
 } tld_rc;
 
+/* Every tld_rc value (TLD_OK under its first name) as X(code, text), text being what
+   tld_strerror gives it: define X, e.g. as "case code: return #code;", to build a table
+   of one's own. */
+#define XNPREP_TLD_CODES(X)                                    \
+  X(TLD_SUCCESS, "Success")                                    \
+  X(TLD_INVALID, "Code points prohibited by top-level domain") \
+  X(TLD_NODATA, "Missing input")                               \
+  X(TLD_MALLOC_ERROR, "Cannot allocate memory")                \
+  X(TLD_ICONV_ERROR, "Character encoding conversion error")    \
+  X(TLD_NO_TLD, "No top-level domain found in input")
+
 /* Table lists are arrays of table pointers ended by a null pointer.  A caller's list
    (overrides, may be null) takes precedence over the built-in list. */
 const tld_table *tld_get_table(const char *tld, const tld_table **tables);

@@ -44,106 +44,29 @@ constexpr const char *family_name(family f) noexcept {
 }
 
 // The symbolic name of a family's code ("IDNA_INVALID_LENGTH"), or null for a value the
-// family does not define.
+// family does not define.  Built from the code lists beside each family's enum.
 constexpr const char *code_name(family f, int code) noexcept {
+#define XNPREP_NAME_OF(code, text) \
+  case code:                       \
+    return #code;
   switch (f) {
     case family::idna:
-      switch (code) {
-        case IDNA_SUCCESS:
-          return "IDNA_SUCCESS";
-        case IDNA_STRINGPREP_ERROR:
-          return "IDNA_STRINGPREP_ERROR";
-        case IDNA_PUNYCODE_ERROR:
-          return "IDNA_PUNYCODE_ERROR";
-        case IDNA_CONTAINS_NON_LDH:
-          return "IDNA_CONTAINS_NON_LDH";
-        case IDNA_CONTAINS_MINUS:
-          return "IDNA_CONTAINS_MINUS";
-        case IDNA_INVALID_LENGTH:
-          return "IDNA_INVALID_LENGTH";
-        case IDNA_NO_ACE_PREFIX:
-          return "IDNA_NO_ACE_PREFIX";
-        case IDNA_ROUNDTRIP_VERIFY_ERROR:
-          return "IDNA_ROUNDTRIP_VERIFY_ERROR";
-        case IDNA_CONTAINS_ACE_PREFIX:
-          return "IDNA_CONTAINS_ACE_PREFIX";
-        case IDNA_ICONV_ERROR:
-          return "IDNA_ICONV_ERROR";
-        case IDNA_MALLOC_ERROR:
-          return "IDNA_MALLOC_ERROR";
-        case IDNA_DLOPEN_ERROR:
-          return "IDNA_DLOPEN_ERROR";
-      }
+      switch (code) { XNPREP_IDNA_CODES(XNPREP_NAME_OF) }
       break;
     case family::stringprep:
-      switch (code) {
-        case STRINGPREP_OK:
-          return "STRINGPREP_OK";
-        case STRINGPREP_CONTAINS_UNASSIGNED:
-          return "STRINGPREP_CONTAINS_UNASSIGNED";
-        case STRINGPREP_CONTAINS_PROHIBITED:
-          return "STRINGPREP_CONTAINS_PROHIBITED";
-        case STRINGPREP_BIDI_BOTH_L_AND_RAL:
-          return "STRINGPREP_BIDI_BOTH_L_AND_RAL";
-        case STRINGPREP_BIDI_LEADTRAIL_NOT_RAL:
-          return "STRINGPREP_BIDI_LEADTRAIL_NOT_RAL";
-        case STRINGPREP_BIDI_CONTAINS_PROHIBITED:
-          return "STRINGPREP_BIDI_CONTAINS_PROHIBITED";
-        case STRINGPREP_TOO_SMALL_BUFFER:
-          return "STRINGPREP_TOO_SMALL_BUFFER";
-        case STRINGPREP_PROFILE_ERROR:
-          return "STRINGPREP_PROFILE_ERROR";
-        case STRINGPREP_FLAG_ERROR:
-          return "STRINGPREP_FLAG_ERROR";
-        case STRINGPREP_UNKNOWN_PROFILE:
-          return "STRINGPREP_UNKNOWN_PROFILE";
-        case STRINGPREP_ICONV_ERROR:
-          return "STRINGPREP_ICONV_ERROR";
-        case STRINGPREP_NFKC_FAILED:
-          return "STRINGPREP_NFKC_FAILED";
-        case STRINGPREP_MALLOC_ERROR:
-          return "STRINGPREP_MALLOC_ERROR";
-      }
+      switch (code) { XNPREP_STRINGPREP_CODES(XNPREP_NAME_OF) }
       break;
     case family::punycode:
-      switch (code) {
-        case PUNYCODE_SUCCESS:
-          return "PUNYCODE_SUCCESS";
-        case PUNYCODE_BAD_INPUT:
-          return "PUNYCODE_BAD_INPUT";
-        case PUNYCODE_BIG_OUTPUT:
-          return "PUNYCODE_BIG_OUTPUT";
-        case PUNYCODE_OVERFLOW:
-          return "PUNYCODE_OVERFLOW";
-      }
+      switch (code) { XNPREP_PUNYCODE_CODES(XNPREP_NAME_OF) }
       break;
     case family::tld:
-      switch (code) {
-        case TLD_SUCCESS:
-          return "TLD_SUCCESS";
-        case TLD_INVALID:
-          return "TLD_INVALID";
-        case TLD_NODATA:
-          return "TLD_NODATA";
-        case TLD_MALLOC_ERROR:
-          return "TLD_MALLOC_ERROR";
-        case TLD_ICONV_ERROR:
-          return "TLD_ICONV_ERROR";
-        case TLD_NO_TLD:
-          return "TLD_NO_TLD";
-      }
+      switch (code) { XNPREP_TLD_CODES(XNPREP_NAME_OF) }
       break;
     case family::pr29:
-      switch (code) {
-        case PR29_SUCCESS:
-          return "PR29_SUCCESS";
-        case PR29_PROBLEM:
-          return "PR29_PROBLEM";
-        case PR29_STRINGPREP_ERROR:
-          return "PR29_STRINGPREP_ERROR";
-      }
+      switch (code) { XNPREP_PR29_CODES(XNPREP_NAME_OF) }
       break;
   }
+#undef XNPREP_NAME_OF
   return nullptr;
 }
 
@@ -281,14 +204,20 @@ using unique_block = std::unique_ptr<T, free_block>;
 
 namespace detail {
 
-// The C interface reads zero-terminated text, so a zero inside the text would end it
-// early; such text is refused rather than shortened.
+// The C functions that take text without a length, and those of one label, read it up to
+// its first zero, so text holding one would be cut short there: every wrapper of such a
+// function refuses it instead, as text that does not convert (zero_in_text gives the
+// error of the function's family, IDNA or Stringprep).
 inline bool holds_zero(std::string_view text) noexcept {
   return text.find('\0') != std::string_view::npos;
 }
 
 inline bool holds_zero(std::u32string_view text) noexcept {
   return text.find(U'\0') != std::u32string_view::npos;
+}
+
+constexpr error zero_in_text(family f) noexcept {
+  return error(f, f == family::idna ? int{IDNA_ICONV_ERROR} : int{STRINGPREP_ICONV_ERROR});
 }
 
 // The code points of text followed by a zero, so that the array is never empty and suits
@@ -304,16 +233,37 @@ inline std::u32string to_u32string(const std::uint32_t *points, std::size_t leng
 }
 
 // Takes over a zero-terminated block of text.
-inline std::string take_string(char *block) {
+inline std::string take(char *block) {
   unique_block<char> owner(block);
   return std::string(block);
 }
 
-inline std::u32string take_u32string(std::uint32_t *block) {
+inline std::u32string take(std::uint32_t *block) {
   unique_block<std::uint32_t> owner(block);
   std::size_t length = 0;
   while (block[length] != 0) ++length;
   return to_u32string(block, length);
+}
+
+// Text in the zero-terminated form that the C functions read.
+inline std::string terminated(std::string_view text) {
+  return std::string(text);
+}
+
+inline std::vector<std::uint32_t> terminated(std::u32string_view text) {
+  return code_points(text);
+}
+
+// A domain-name function of the C interface (idna_to_ascii_8z, ...) on text, which may
+// not hold a zero; the block of its result is taken over.
+template <typename Text, typename In, typename Out>
+auto convert_name(Text text, idna_rc (*function)(const In *, Out **, int), int flags)
+    -> result<decltype(take(std::declval<Out *>()))> {
+  if (holds_zero(text)) return zero_in_text(family::idna);
+  Out *out = nullptr;
+  const int rc = function(terminated(text).data(), &out, flags);
+  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
+  return take(out);
 }
 
 }  // namespace detail
@@ -322,59 +272,36 @@ inline std::u32string take_u32string(std::uint32_t *block) {
 
 // ToASCII of every label of a UTF-8 name; flags are idna_flags bits.
 inline result<std::string> to_ascii(std::string_view utf8_name, int flags = 0) {
-  if (detail::holds_zero(utf8_name)) return error(family::idna, IDNA_ICONV_ERROR);
-  char *out = nullptr;
-  const int rc = ::idna_to_ascii_8z(std::string(utf8_name).c_str(), &out, flags);
-  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
-  return detail::take_string(out);
+  return detail::convert_name(utf8_name, ::idna_to_ascii_8z, flags);
 }
 
 inline result<std::string> to_ascii(std::u32string_view name, int flags = 0) {
-  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
-  char *out = nullptr;
-  const int rc = ::idna_to_ascii_4z(detail::code_points(name).data(), &out, flags);
-  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
-  return detail::take_string(out);
+  return detail::convert_name(name, ::idna_to_ascii_4z, flags);
 }
 
 // ToUnicode of every label; a label that does not convert is kept as it was, so this
 // fails only for text that cannot be converted or when memory runs out.
 inline result<std::string> to_unicode(std::string_view utf8_name, int flags = 0) {
-  if (detail::holds_zero(utf8_name)) return error(family::idna, IDNA_ICONV_ERROR);
-  char *out = nullptr;
-  const int rc = ::idna_to_unicode_8z8z(std::string(utf8_name).c_str(), &out, flags);
-  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
-  return detail::take_string(out);
+  return detail::convert_name(utf8_name, ::idna_to_unicode_8z8z, flags);
 }
 
 inline result<std::u32string> to_unicode(std::u32string_view name, int flags = 0) {
-  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
-  std::uint32_t *out = nullptr;
-  const int rc = ::idna_to_unicode_4z4z(detail::code_points(name).data(), &out, flags);
-  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
-  return detail::take_u32string(out);
+  return detail::convert_name(name, ::idna_to_unicode_4z4z, flags);
 }
 
 // The same for text in the locale's charset (the environment variable CHARSET).
 inline result<std::string> to_ascii_locale(std::string_view name, int flags = 0) {
-  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
-  char *out = nullptr;
-  const int rc = ::idna_to_ascii_lz(std::string(name).c_str(), &out, flags);
-  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
-  return detail::take_string(out);
+  return detail::convert_name(name, ::idna_to_ascii_lz, flags);
 }
 
 inline result<std::string> to_unicode_locale(std::string_view name, int flags = 0) {
-  if (detail::holds_zero(name)) return error(family::idna, IDNA_ICONV_ERROR);
-  char *out = nullptr;
-  const int rc = ::idna_to_unicode_lzlz(std::string(name).c_str(), &out, flags);
-  if (rc != IDNA_SUCCESS) return error(family::idna, rc);
-  return detail::take_string(out);
+  return detail::convert_name(name, ::idna_to_unicode_lzlz, flags);
 }
 
 // ---- IDNA: one label -----------------------------------------------------------------
 
 inline result<std::string> label_to_ascii(std::u32string_view label, int flags = 0) {
+  if (detail::holds_zero(label)) return detail::zero_in_text(family::idna);
   char out[64];
   const auto points = detail::code_points(label);
   const int rc = ::idna_to_ascii_4i(points.data(), label.size(), out, flags);
@@ -383,6 +310,7 @@ inline result<std::string> label_to_ascii(std::u32string_view label, int flags =
 }
 
 inline result<std::u32string> label_to_unicode(std::u32string_view label, int flags = 0) {
+  if (detail::holds_zero(label)) return detail::zero_in_text(family::idna);
   // A label that converts has at most 63 code points; the room also takes the terminator,
   // and never less than the domain-name functions give a label of this length.
   std::vector<std::uint32_t> out(std::max<std::size_t>(label.size(), 63) + 1);
@@ -398,17 +326,18 @@ inline result<std::u32string> label_to_unicode(std::u32string_view label, int fl
 // Prepares UTF-8 text with a named profile ("Nameprep", "SASLprep", ...); flags are
 // stringprep_flags bits.
 inline result<std::string> prepare(std::string_view utf8, const char *profile_name, int flags = 0) {
-  if (detail::holds_zero(utf8)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  if (detail::holds_zero(utf8)) return detail::zero_in_text(family::stringprep);
   char *out = nullptr;
   const int rc = ::stringprep_profile(std::string(utf8).c_str(), &out, profile_name, flags);
   if (rc != STRINGPREP_OK) return error(family::stringprep, rc);
-  return detail::take_string(out);
+  return detail::take(out);
 }
 
 // Prepares code points with a step list (stringprep_nameprep, ...), growing the room
 // until the prepared text fits.
 inline result<std::u32string> prepare(std::u32string_view text,
                                       const stringprep_profile_step *profile, int flags = 0) {
+  if (detail::holds_zero(text)) return detail::zero_in_text(family::stringprep);
   std::size_t room = text.size() + text.size() / 8 + 16;
   for (;;) {
     auto points = detail::code_points(text);
@@ -426,7 +355,7 @@ inline result<std::u32string> prepare(std::u32string_view text,
 // inside the text) fails with STRINGPREP_ICONV_ERROR, NFKC with STRINGPREP_NFKC_FAILED.
 
 inline result<std::u32string> utf8_to_ucs4(std::string_view utf8) {
-  if (detail::holds_zero(utf8)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  if (detail::holds_zero(utf8)) return detail::zero_in_text(family::stringprep);
   const std::string text(utf8);
   std::size_t length = 0;
   std::uint32_t *out = ::stringprep_utf8_to_ucs4(text.c_str(), -1, &length);
@@ -436,7 +365,7 @@ inline result<std::u32string> utf8_to_ucs4(std::string_view utf8) {
 }
 
 inline result<std::string> ucs4_to_utf8(std::u32string_view text) {
-  if (detail::holds_zero(text)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  if (detail::holds_zero(text)) return detail::zero_in_text(family::stringprep);
   const auto points = detail::code_points(text);
   std::size_t written = 0;
   char *out = ::stringprep_ucs4_to_utf8(points.data(), -1, nullptr, &written);
@@ -447,17 +376,17 @@ inline result<std::string> ucs4_to_utf8(std::u32string_view text) {
 
 // NFKC with the Unicode 3.2.0 data.
 inline result<std::string> nfkc(std::string_view utf8) {
-  if (detail::holds_zero(utf8)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  if (detail::holds_zero(utf8)) return detail::zero_in_text(family::stringprep);
   char *out = ::stringprep_utf8_nfkc_normalize(std::string(utf8).c_str(), -1);
   if (out == nullptr) return error(family::stringprep, STRINGPREP_NFKC_FAILED);
-  return detail::take_string(out);
+  return detail::take(out);
 }
 
 inline result<std::u32string> nfkc(std::u32string_view text) {
-  if (detail::holds_zero(text)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  if (detail::holds_zero(text)) return detail::zero_in_text(family::stringprep);
   std::uint32_t *out = ::stringprep_ucs4_nfkc_normalize(detail::code_points(text).data(), -1);
   if (out == nullptr) return error(family::stringprep, STRINGPREP_NFKC_FAILED);
-  return detail::take_u32string(out);
+  return detail::take(out);
 }
 
 // The locale's charset: CHARSET, or "ASCII" when it is unset or empty.
@@ -467,10 +396,10 @@ inline std::string locale_charset() {
 
 inline result<std::string> convert_charset(std::string_view text, const char *to_codeset,
                                            const char *from_codeset) {
-  if (detail::holds_zero(text)) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
+  if (detail::holds_zero(text)) return detail::zero_in_text(family::stringprep);
   char *out = ::stringprep_convert(std::string(text).c_str(), to_codeset, from_codeset);
   if (out == nullptr) return error(family::stringprep, STRINGPREP_ICONV_ERROR);
-  return detail::take_string(out);
+  return detail::take(out);
 }
 
 inline result<std::string> locale_to_utf8(std::string_view text) {
@@ -483,13 +412,13 @@ inline result<std::string> utf8_to_locale(std::string_view utf8) {
 
 // ---- Punycode ------------------------------------------------------------------------
 
-inline result<std::string> punycode_encode(std::u32string_view text) {
-  const auto points = detail::code_points(text);
+// Punycode of `count` code points in the form the C functions take them.
+inline result<std::string> punycode_encode(const std::uint32_t *code_points, std::size_t count) {
   // Most text needs less than two bytes per code point; the room grows when it does not.
-  std::string out(text.size() * 2 + 16, '\0');
+  std::string out(count * 2 + 16, '\0');
   for (;;) {
     std::size_t length = out.size();
-    const int rc = ::punycode_encode(text.size(), points.data(), nullptr, &length, &out[0]);
+    const int rc = ::punycode_encode(count, code_points, nullptr, &length, &out[0]);
     if (rc == PUNYCODE_SUCCESS) {
       out.resize(length);
       return out;
@@ -497,6 +426,10 @@ inline result<std::string> punycode_encode(std::u32string_view text) {
     if (rc != PUNYCODE_BIG_OUTPUT) return error(family::punycode, rc);
     out.resize(out.size() * 2);
   }
+}
+
+inline result<std::string> punycode_encode(std::u32string_view text) {
+  return punycode_encode(detail::code_points(text).data(), text.size());
 }
 
 inline result<std::u32string> punycode_decode(std::string_view ascii) {
@@ -517,7 +450,7 @@ inline result<std::string> tld_get(std::u32string_view name) {
   char *out = nullptr;
   const int rc = ::tld_get_4(points.data(), name.size(), &out);
   if (rc != TLD_SUCCESS) return error(family::tld, rc);
-  return detail::take_string(out);
+  return detail::take(out);
 }
 
 inline result<std::string> tld_get(std::string_view utf8_name) {

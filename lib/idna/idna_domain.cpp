@@ -1,13 +1,12 @@
 // Whole domain names: split at the four dots of RFC 3490 section 3.1, convert each label,
-// join the results with U+002E.  The UCS-4 functions and ToASCII and ToUnicode of UTF-8
-// work label by label on their own text; the other variants convert on the way in and
+// join the results with U+002E.  One walk serves names of code points and of UTF-8 alike;
+// the variants for the locale's charset and for UTF-8 to UCS-4 convert on the way in and
 // out.
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
-#include <utility>
 
 #include <xnprep/idna.h>
 #include <xnprep/stringprep.h>
@@ -21,45 +20,44 @@
 namespace xnprep {
 namespace {
 
-const std::uint32_t *label_end(const std::uint32_t *start) {
-  while (*start != 0 && !is_label_separator(*start)) ++start;
-  return start;
+// Length of the separator that starts at text[p], or 0: in UTF-8 text "." or the UTF-8
+// of U+3002, U+FF0E or U+FF61, in code points any of the four.
+std::size_t separator_length(std::span<const std::uint32_t> text, std::size_t p) {
+  return is_label_separator(text[p]) ? 1 : 0;
 }
 
-// Length of the separator that starts at p, or 0: "." or the UTF-8 of U+3002, U+FF0E or
-// U+FF61.
-std::size_t separator_length(std::string_view text, std::size_t p) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[p + i]); };
-  if (b(0) == '.') return 1;
+// 3 when the UTF-8 of a separator beyond ASCII (U+3002, U+FF0E or U+FF61, three bytes
+// each) starts at text[p], else 0.  The text may not be well formed yet.
+std::size_t wide_separator_length(std::string_view text, std::size_t p) {
   if (text.size() - p < 3) return 0;
-  if (b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x82) return 3;
-  if (b(0) == 0xEF && ((b(1) == 0xBC && b(2) == 0x8E) || (b(1) == 0xBD && b(2) == 0xA1))) return 3;
-  return 0;
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[p + i]); };
+  if ((b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return 0;
+  const std::uint32_t c = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+  return is_label_separator(c) ? 3 : 0;
 }
 
-// Calls visit(label, last) for each label of the text, up to the first failure, which it
-// returns.
-template <typename Visit>
-idna_rc for_each_label(std::string_view text, Visit visit) {
+inline std::size_t separator_length(std::string_view text, std::size_t p) {
+  const auto b = static_cast<unsigned char>(text[p]);
+  if (b == '.') return 1;
+  // Only the first bytes of U+3002 (0xE3) and of U+FF0E and U+FF61 (0xEF) can begin
+  // another separator.
+  return b == 0xE3 || b == 0xEF ? wide_separator_length(text, p) : 0;
+}
+
+// Calls visit(label, last) for each label of a name (a std::string_view of UTF-8 or a
+// span of code points), up to the first failure, which it returns.
+template <typename Text, typename Visit>
+idna_rc for_each_label(Text name, Visit visit) {
   std::size_t start = 0;
   for (std::size_t p = 0;; ++p) {
-    if (p == text.size()) return visit(text.substr(start), true);
-    // Separators other than "." begin with a byte that nothing else in a label shares.
-    const unsigned char b = static_cast<unsigned char>(text[p]);
-    if (b != '.' && b != 0xE3 && b != 0xEF) continue;
-    if (const std::size_t length = separator_length(text, p); length != 0) {
-      if (const idna_rc rc = visit(text.substr(start, p - start), false); rc != IDNA_SUCCESS)
+    if (p == name.size()) return visit(Text(name.data() + start, p - start), true);
+    if (const std::size_t length = separator_length(name, p); length != 0) {
+      if (const idna_rc rc = visit(Text(name.data() + start, p - start), false); rc != IDNA_SUCCESS)
         return rc;
       p += length - 1;
       start = p + 1;
     }
   }
-}
-
-bool is_ascii(std::string_view text) {
-  for (const char c : text)
-    if ((c & 0x80) != 0) return false;
-  return true;
 }
 
 char *copy_of(std::string_view text) {
@@ -82,35 +80,49 @@ idna_rc with_converted_output(Result **output, Inner inner, Convert convert) {
   return *output != nullptr ? IDNA_SUCCESS : IDNA_ICONV_ERROR;
 }
 
-// ToASCII of a zero-terminated name of code points (idna_to_ascii_4z).
-idna_rc code_points_to_ascii(const std::uint32_t *input, char **output, int flags) {
-  // An empty name and a name that is only a dot (the root) are their own ASCII forms.
-  if (input[0] == 0 || (is_label_separator(input[0]) && input[1] == 0)) {
-    *output = copy_of(input[0] == 0 ? "" : ".");
+// A zero-terminated name of code points, without its terminator.
+std::span<const std::uint32_t> zero_terminated(const std::uint32_t *input) {
+  std::size_t length = 0;
+  while (input[length] != 0) ++length;
+  return {input, length};
+}
+
+// ToASCII of a name, label by label: ace_of(label, room, ace) gives the ACE form of one
+// label as `ace`, written in `room` (64 bytes) or lying in the label itself.  An empty name
+// and a name that is only a dot (the root) are their own ASCII forms; a trailing dot
+// leaves an empty last label, which stays empty, while any other empty label goes to
+// ToASCII and fails there.  A label's failure leaves *output as it was.
+template <typename Text, typename AceOf>
+idna_rc name_to_ascii(Text name, char **output, AceOf ace_of) {
+  if (name.empty() || separator_length(name, 0) == name.size()) {
+    *output = copy_of(name.empty() ? "" : ".");
     return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
   }
-
-  *output = nullptr;
-  ByteBuffer name;
-  const std::uint32_t *start = input;
-  const std::uint32_t *end;
-  do {
-    end = label_end(start);
-    char label[max_label_length + 1] = "";
-    // A trailing dot leaves an empty last label, which stays empty; any other empty label
-    // goes to ToASCII and fails there.
-    if (!(*end == 0 && end == start)) {
-      const idna_rc rc =
-          label_to_ascii({start, static_cast<std::size_t>(end - start)}, label, flags);
-      if (rc != IDNA_SUCCESS) return rc;
-    }
-    if (!name.append(label, std::strlen(label)) || (*end != 0 && !name.push_back('.')))
+  ByteBuffer ascii_name;
+  const idna_rc rc = for_each_label(name, [&](Text label, bool last) {
+    if (last && label.empty()) return IDNA_SUCCESS;
+    char room[max_label_length + 1];
+    std::string_view ace;
+    if (const idna_rc label_rc = ace_of(label, room, ace); label_rc != IDNA_SUCCESS)
+      return label_rc;
+    if (!ascii_name.append(ace.data(), ace.size()) || (!last && !ascii_name.push_back('.')))
       return IDNA_MALLOC_ERROR;
-    start = end + 1;
-  } while (*end != 0);
-
-  *output = copy_of({name.data(), name.size()});
+    return IDNA_SUCCESS;
+  });
+  if (rc != IDNA_SUCCESS) return rc;
+  *output = copy_of({ascii_name.data(), ascii_name.size()});
   return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+}
+
+// ToUnicode of a name, label by label, into `unicode_name`: append_label(label) appends
+// the label's ToUnicode form where ToUnicode succeeds and the label as it stands
+// elsewhere, and is false when memory runs out.  The separators become ".".
+template <typename Text, typename Buffer, typename AppendLabel>
+idna_rc name_to_unicode(Text name, Buffer &unicode_name, AppendLabel append_label) {
+  return for_each_label(name, [&](Text label, bool last) {
+    if (!append_label(label) || (!last && !unicode_name.push_back('.'))) return IDNA_MALLOC_ERROR;
+    return IDNA_SUCCESS;
+  });
 }
 
 // Eight bytes of text, the first in the lowest bits.
@@ -192,80 +204,46 @@ bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
   return true;
 }
 
-// ToASCII of a UTF-8 name label by label, as idna_to_ascii_8z: ASCII labels are checked
-// as bytes, only the others are decoded.  Text that is not well-formed UTF-8 fails
-// before anything else, and leaves the result pointer alone: the labels before a failing
-// label have been decoded, and the text after it is checked before its code is returned.
-idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
-  if (name.empty() || separator_length(name, 0) == name.size()) {
-    *output = copy_of(name.empty() ? "" : ".");
-    return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+// ToASCII of one label of a UTF-8 name for name_to_ascii: an ASCII label is checked as
+// bytes and is its own ACE form; any other is decoded first, and fails as a conversion
+// error when it is not well formed.
+idna_rc utf8_label_to_ascii(std::string_view label, int flags, CodePointBuffer &code_points,
+                            char *room, std::string_view &ace) {
+  if (is_ascii(label)) {
+    ace = label;
+    return ascii_label_to_ascii(label, flags);
   }
-  ByteBuffer ascii_name;
-  CodePointBuffer code_points;
-  std::size_t checked_to = 0;  // the text before is known to be well formed
-  const idna_rc rc = for_each_label(name, [&](std::string_view label, bool last) {
-    checked_to = static_cast<std::size_t>(label.data() - name.data()) + label.size();
-    // A trailing dot leaves an empty last label, which stays empty; any other empty label
-    // goes to ToASCII and fails there.
-    if (last && label.empty()) return IDNA_SUCCESS;
-    char ace[max_label_length + 1];
-    std::string_view converted = label;
-    if (is_ascii(label)) {
-      if (const idna_rc label_rc = ascii_label_to_ascii(label, flags); label_rc != IDNA_SUCCESS)
-        return label_rc;
-    } else {
-      code_points.clear();
-      switch (append_decoded(label, code_points)) {
-        case Utf8Result::ok:
-          break;
-        case Utf8Result::ill_formed:
-          return IDNA_ICONV_ERROR;
-        case Utf8Result::no_memory:
-          return IDNA_MALLOC_ERROR;
-      }
-      const idna_rc label_rc =
-          label_to_ascii({code_points.data(), code_points.size()}, ace, flags, true);
-      if (label_rc != IDNA_SUCCESS) return label_rc;
-      converted = ace;
-    }
-    if (!ascii_name.append(converted.data(), converted.size()) ||
-        (!last && !ascii_name.push_back('.')))
-      return IDNA_MALLOC_ERROR;
-    return IDNA_SUCCESS;
-  });
-  if (rc == IDNA_ICONV_ERROR) return rc;
-  if (rc != IDNA_SUCCESS) {
-    // An ill-formed text after the failing label makes the whole conversion fail first.
-    if (utf8_find_invalid(name.data() + checked_to, name.size() - checked_to) != nullptr)
+  code_points.clear();
+  switch (append_decoded(label, code_points)) {
+    case Utf8Result::ok:
+      break;
+    case Utf8Result::ill_formed:
       return IDNA_ICONV_ERROR;
-    *output = nullptr;
-    return rc;
+    case Utf8Result::no_memory:
+      return IDNA_MALLOC_ERROR;
   }
-  *output = copy_of({ascii_name.data(), ascii_name.size()});
-  return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
+  const idna_rc rc = label_to_ascii({code_points.data(), code_points.size()}, room, flags, true);
+  ace = room;
+  return rc;
 }
 
-// ToUnicode of a name in well-formed UTF-8, as idna_to_unicode_8z8z: every label converted
-// where ToUnicode succeeds and as it stands elsewhere, the separators made ".".
-idna_rc name_to_unicode(std::string_view name, char **output, int flags) {
-  ByteBuffer unicode_name;
-  CodePointBuffer decoded;
-  const idna_rc rc = for_each_label(name, [&](std::string_view label, bool last) {
-    // The capacity ToUnicode gets is the label's length in code points.
-    std::size_t length = 0;
-    for (const char c : label) length += (c & 0xC0) != 0x80;
-    decoded.clear();
-    if (!decoded.resize(length + 1)) return IDNA_MALLOC_ERROR;
-    const bool converted = label_to_unicode(label, decoded.data(), &length, flags) == IDNA_SUCCESS;
-    const bool appended = converted ? append_encoded({decoded.data(), length}, unicode_name)
-                                    : unicode_name.append(label.data(), label.size());
-    if (!appended || (!last && !unicode_name.push_back('.'))) return IDNA_MALLOC_ERROR;
-    return IDNA_SUCCESS;
-  });
-  if (rc != IDNA_SUCCESS) return rc;
-  *output = copy_of({unicode_name.data(), unicode_name.size()});
-  return *output != nullptr ? IDNA_SUCCESS : IDNA_ICONV_ERROR;
+// ToASCII of a UTF-8 name label by label, as idna_to_ascii_8z.  Text that is not
+// well-formed UTF-8 fails before anything else and leaves the result pointer alone: the
+// labels before a failing label have been decoded, and the text after it is checked
+// before its code is returned.
+idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
+  CodePointBuffer code_points;
+  std::size_t checked_to = 0;  // the text before is known to be well formed
+  const idna_rc rc =
+      name_to_ascii(name, output, [&](std::string_view label, char *room, std::string_view &ace) {
+        checked_to = static_cast<std::size_t>(label.data() - name.data()) + label.size();
+        return utf8_label_to_ascii(label, flags, code_points, room, ace);
+      });
+  if (rc == IDNA_SUCCESS || rc == IDNA_ICONV_ERROR) return rc;
+  if (utf8_find_invalid(name.data() + checked_to, name.size() - checked_to) != nullptr)
+    return IDNA_ICONV_ERROR;
+  *output = nullptr;
+  return rc;
 }
 
 // The input of a UTF-8 domain-name function, or none when it is not well-formed.
@@ -282,38 +260,33 @@ using namespace xnprep;
 extern "C" {
 
 idna_rc idna_to_ascii_4z(const std::uint32_t *input, char **output, int flags) {
-  return code_points_to_ascii(input, output, flags);
+  const idna_rc rc = name_to_ascii(
+      zero_terminated(input), output,
+      [flags](std::span<const std::uint32_t> label, char *room, std::string_view &ace) {
+        const idna_rc label_rc = label_to_ascii(label, room, flags);
+        ace = room;
+        return label_rc;
+      });
+  if (rc != IDNA_SUCCESS) *output = nullptr;
+  return rc;
 }
 
 idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output, int flags) {
   *output = nullptr;
-  MallocPtr<std::uint32_t> name;
-  std::size_t length = 0;
-  const std::uint32_t *start = input;
-  const std::uint32_t *end;
-  CodePointBuffer label;
-  do {
-    end = label_end(start);
-    const auto label_length = static_cast<std::size_t>(end - start);
-    if (!label.resize(label_length + 1)) return IDNA_MALLOC_ERROR;
-    // ToUnicode hands back a label it cannot convert, so a name never fails on a label.
-    std::size_t converted_length = label_length;
-    idna_to_unicode_44i(start, label_length, label.data(), &converted_length, flags);
-    const std::size_t separator = name ? 1 : 0;
-    auto grown = static_cast<std::uint32_t *>(std::realloc(
-        name.get(), sizeof(std::uint32_t) * (length + separator + converted_length + 1)));
-    if (grown == nullptr) return IDNA_MALLOC_ERROR;
-    name.release();
-    name.reset(grown);
-    if (separator) grown[length++] = '.';
-    std::memcpy(grown + length, label.data(), sizeof(std::uint32_t) * converted_length);
-    length += converted_length;
-    grown[length] = 0;
-    start = end + 1;
-  } while (*end != 0);
-
-  *output = name.release();
-  return IDNA_SUCCESS;
+  CodePointBuffer unicode_name;
+  const idna_rc rc = name_to_unicode(
+      zero_terminated(input), unicode_name, [&](std::span<const std::uint32_t> label) {
+        // ToUnicode writes the converted label, or hands back one it cannot convert, in
+        // place at the end of the name: a name never fails on a label.
+        const std::size_t at = unicode_name.size();
+        if (!unicode_name.resize(at + label.size() + 1)) return false;
+        std::size_t length = label.size();
+        idna_to_unicode_44i(label.data(), label.size(), unicode_name.data() + at, &length, flags);
+        return unicode_name.resize(at + length);
+      });
+  if (rc != IDNA_SUCCESS) return rc;
+  *output = copy_with_terminator(unicode_name.data(), unicode_name.size());
+  return *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
 }
 
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags) {
@@ -334,10 +307,25 @@ idna_rc idna_to_unicode_8z4z(const char *input, std::uint32_t **output, int flag
       [&](const std::uint32_t *ucs4) { return idna_to_unicode_4z4z(ucs4, output, flags); });
 }
 
+// ToUnicode of a name in well-formed UTF-8.
 idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags) {
   std::string_view name;
   if (!well_formed_name(input, name)) return IDNA_ICONV_ERROR;
-  return name_to_unicode(name, output, flags);
+  ByteBuffer unicode_name;
+  CodePointBuffer decoded;
+  const idna_rc rc = name_to_unicode(name, unicode_name, [&](std::string_view label) {
+    // The capacity ToUnicode gets is the label's length in code points.
+    std::size_t length = 0;
+    for (const char c : label) length += (c & 0xC0) != 0x80;
+    decoded.clear();
+    if (!decoded.resize(length + 1)) return false;
+    return label_to_unicode(label, decoded.data(), &length, flags) == IDNA_SUCCESS
+               ? append_encoded({decoded.data(), length}, unicode_name)
+               : unicode_name.append(label.data(), label.size());
+  });
+  if (rc != IDNA_SUCCESS) return rc;
+  *output = copy_of({unicode_name.data(), unicode_name.size()});
+  return *output != nullptr ? IDNA_SUCCESS : IDNA_ICONV_ERROR;
 }
 
 idna_rc idna_to_unicode_8zlz(const char *input, char **output, int flags) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <type_traits>
 
 #include <xnprep/idna.h>
@@ -21,8 +22,8 @@
 namespace xnprep {
 namespace {
 
-constexpr char ace_prefix[] = "xn--";
-constexpr std::size_t ace_prefix_length = 4;
+constexpr std::string_view ace_prefix = IDNA_ACE_PREFIX;
+constexpr std::size_t ace_prefix_length = ace_prefix.size();
 // The Punycode part of an ACE label: what the 63 characters leave after the prefix.
 constexpr std::size_t max_punycode_length = max_label_length - ace_prefix_length;
 
@@ -52,39 +53,57 @@ idna_rc check_std3(const Char *label, std::size_t length) {
   return IDNA_SUCCESS;
 }
 
-// Nameprep of a label that is not all ASCII, into `prepared` (which is the label itself
-// when Nameprep leaves it as it is, as `unchanged` then tells, or else lies in `buffer`).
-// The label is prepared up to its first zero code point, as the text the UCS-4 to UTF-8
-// conversion gives of it; that conversion refuses values beyond 31 bits (no memory, as
-// far as the label can tell), and Stringprep refuses its UTF-8 of surrogates and of
-// values beyond U+10FFFF.
-idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &buffer,
-                 std::span<const std::uint32_t> &prepared, bool &unchanged) {
+// A label of code points as the library's UCS-4 to UTF-8 conversion reads it: up to its
+// first zero, in the six-byte form of UTF-8.  That conversion gives no text at all for a
+// value beyond 31 bits or for more than max_utf8_bytes, which a label reports as memory
+// running out.
+struct Utf8Form {
+  bool written = true;      // whether the conversion gives text; if so:
+  std::size_t length = 0;   // code points before the first zero
+  std::uint64_t bytes = 0;  // of their UTF-8
+  bool unicode = true;      // no surrogate and nothing beyond U+10FFFF
+};
+
+Utf8Form utf8_form_of(std::span<const std::uint32_t> label) {
   std::size_t length = 0;
-  std::uint64_t utf8_bytes = 0;
-  bool outside_unicode = false;
+  std::uint64_t bytes = 0;
+  bool unicode = true;
   for (; length < label.size() && label[length] != 0; ++length) {
     const std::uint32_t c = label[length];
-    if (c >= 0x80000000) return IDNA_MALLOC_ERROR;
-    utf8_bytes += utf8_form_length(c);
-    outside_unicode = outside_unicode || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+    if (c >= 0x80000000) return {false};
+    bytes += utf8_form_length(c);
+    unicode = unicode && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
   }
-  if (utf8_bytes > max_utf8_bytes) return IDNA_MALLOC_ERROR;
-  if (outside_unicode) return IDNA_STRINGPREP_ERROR;
+  return {bytes <= max_utf8_bytes, length, bytes, unicode};
+}
 
-  const stringprep_rc rc = prepare_code_points(label.first(length), nameprep_flags(flags),
+// Nameprep of a label that is not all ASCII, into `prepared` (which is the label itself
+// when Nameprep leaves it as it is, as `unchanged` then tells, or else lies in `buffer`).
+// The label is prepared as the text the UCS-4 to UTF-8 conversion gives of it, and
+// Stringprep refuses that text's surrogates and values beyond U+10FFFF.
+idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &buffer,
+                 std::span<const std::uint32_t> &prepared, bool &unchanged) {
+  const Utf8Form form = utf8_form_of(label);
+  if (!form.written) return IDNA_MALLOC_ERROR;
+  if (!form.unicode) return IDNA_STRINGPREP_ERROR;
+
+  const stringprep_rc rc = prepare_code_points(label.first(form.length), nameprep_flags(flags),
                                                stringprep_nameprep, buffer, &unchanged);
   if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
   if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
-  prepared = unchanged ? label.first(length)
+  prepared = unchanged ? label.first(form.length)
                        : std::span<const std::uint32_t>(buffer.data(), buffer.size());
   // Stringprep hands its result over as UTF-8, within the same limit.
-  if (prepared.size() > max_utf8_bytes / 4) {
-    std::uint64_t prepared_bytes = 0;
-    for (const std::uint32_t c : prepared) prepared_bytes += utf8_length_of(c);
-    if (prepared_bytes > max_utf8_bytes) return IDNA_STRINGPREP_ERROR;
-  }
+  if (prepared.size() > max_utf8_bytes / 4 && utf8_form_of(prepared).bytes > max_utf8_bytes)
+    return IDNA_STRINGPREP_ERROR;
   return IDNA_SUCCESS;
+}
+
+// Whether a label of code points begins with the ACE prefix as ToASCII writes it, in
+// small letters (ToUnicode looks for it in any case).
+bool starts_with_ace_prefix(std::span<const std::uint32_t> label) {
+  return label.size() >= ace_prefix_length &&
+         std::equal(ace_prefix.begin(), ace_prefix.end(), label.begin());
 }
 
 // ASCII letters compared without regard to case, other bytes exactly.
@@ -123,9 +142,7 @@ bool in_encoder_form(std::string_view encoded) {
 bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> decoded,
                        int flags) {
   if (encoded.size() > max_punycode_length || !in_encoder_form(encoded)) return false;
-  std::uint32_t bits = 0;
-  for (const std::uint32_t c : decoded) bits |= c;
-  if (bits <= 0x7F) return false;  // ToASCII of an ASCII label has no prefix
+  if (is_ascii(decoded)) return false;  // ToASCII of an ASCII label has no prefix
   CodePointBuffer buffer;
   std::span<const std::uint32_t> prepared;
   bool unchanged = false;
@@ -134,19 +151,16 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
   if ((flags & IDNA_USE_STD3_ASCII_RULES) &&
       check_std3(decoded.data(), decoded.size()) != IDNA_SUCCESS)
     return false;
-  return !(decoded.size() >= ace_prefix_length && decoded[0] == 'x' && decoded[1] == 'n' &&
-           decoded[2] == '-' && decoded[3] == '-');
+  return !starts_with_ace_prefix(decoded);
 }
 
 }  // namespace
 
 idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags,
                        bool unicode_text) noexcept {
-  std::uint32_t bits = 0;
-  for (const std::uint32_t c : input) bits |= c;
   CodePointBuffer buffer;
   std::span<const std::uint32_t> label = input;
-  if (bits <= 0x7F) {
+  if (is_ascii(input)) {
     // A zero code point ends the label.
     std::size_t length = 0;
     while (length < input.size() && input[length] != 0) ++length;
@@ -169,9 +183,7 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
     if (const idna_rc rc = check_std3(label.data(), length); rc != IDNA_SUCCESS) return rc;
   }
 
-  std::uint32_t prepared_bits = 0;
-  for (const std::uint32_t c : label) prepared_bits |= c;
-  if (length > max_label_length || prepared_bits <= 0x7F) {
+  if (length > max_label_length || is_ascii(label)) {
     // The label as bytes, as far as it fits: the result unless the label is too long.
     for (std::size_t i = 0; i < length && i <= max_label_length; ++i)
       out[i] = static_cast<char>(label[i] & 0xFF);
@@ -181,15 +193,13 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
   }
 
   // An ACE prefix already in place would make the label decode as something else.
-  if (length >= ace_prefix_length && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
-      label[3] == '-')
-    return IDNA_CONTAINS_ACE_PREFIX;
+  if (starts_with_ace_prefix(label)) return IDNA_CONTAINS_ACE_PREFIX;
   std::size_t encoded = max_punycode_length;
   if (punycode_encode(length, label.data(), nullptr, &encoded, out + ace_prefix_length) !=
       PUNYCODE_SUCCESS)
     return IDNA_PUNYCODE_ERROR;
   out[ace_prefix_length + encoded] = 0;
-  std::memcpy(out, ace_prefix, ace_prefix_length);
+  std::memcpy(out, ace_prefix.data(), ace_prefix_length);
   return IDNA_SUCCESS;
 }
 
@@ -204,7 +214,7 @@ idna_rc label_to_unicode(std::string_view label, std::uint32_t *out, std::size_t
                          int flags) noexcept {
   ByteBuffer buffer;
   std::string_view prepared = label;
-  if (std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; })) {
+  if (!is_ascii(label)) {
     const stringprep_rc rc =
         prepare_utf8(label, nameprep_flags(flags), stringprep_nameprep, buffer);
     if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
@@ -249,22 +259,13 @@ idna_rc idna_to_ascii_4i(const std::uint32_t *in, size_t inlen, char *out, int f
 
 idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t *out,
                             size_t *outlen, int flags) {
-  // The label as UTF-8, up to its first zero, in the six-byte form that the library's
-  // conversion writes; values beyond 31 bits and overlong text leave no text at all.
+  // ToUnicode of the label's text as the library's conversion writes it.
+  const Utf8Form form = utf8_form_of({in, inlen});
   ByteBuffer utf8;
-  idna_rc rc = IDNA_SUCCESS;
-  std::uint64_t bytes = 0;
-  std::size_t length = 0;
-  for (; length < inlen && in[length] != 0; ++length) {
-    if (in[length] >= 0x80000000) rc = IDNA_MALLOC_ERROR;
-    bytes += utf8_form_length(in[length]);
-  }
-  if (rc == IDNA_SUCCESS &&
-      (bytes > max_utf8_bytes || !utf8.resize(static_cast<std::size_t>(bytes))))
-    rc = IDNA_MALLOC_ERROR;
-  if (rc == IDNA_SUCCESS) {
+  idna_rc rc = IDNA_MALLOC_ERROR;
+  if (form.written && utf8.resize(static_cast<std::size_t>(form.bytes))) {
     char *p = utf8.data();
-    for (std::size_t i = 0; i < length; ++i) p += stringprep_unichar_to_utf8(in[i], p);
+    for (std::size_t i = 0; i < form.length; ++i) p += stringprep_unichar_to_utf8(in[i], p);
     rc = label_to_unicode({utf8.data(), utf8.size()}, out, outlen, flags);
   }
   if (rc != IDNA_SUCCESS) {
@@ -274,37 +275,6 @@ idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t
     *outlen = inlen;
   }
   return rc;
-}
-
-const char *idna_strerror(int rc) {
-  switch (rc) {
-    case IDNA_SUCCESS:
-      return "Success";
-    case IDNA_STRINGPREP_ERROR:
-      return "String preparation failed";
-    case IDNA_PUNYCODE_ERROR:
-      return "Punycode failed";
-    case IDNA_CONTAINS_NON_LDH:
-      return "Non-digit/letter/hyphen in input";
-    case IDNA_CONTAINS_MINUS:
-      return "Forbidden leading or trailing minus sign ('-')";
-    case IDNA_INVALID_LENGTH:
-      return "Output would be too large or too small";
-    case IDNA_NO_ACE_PREFIX:
-      return "Input does not start with ACE prefix ('xn--')";
-    case IDNA_ROUNDTRIP_VERIFY_ERROR:
-      return "String not idempotent under ToASCII";
-    case IDNA_CONTAINS_ACE_PREFIX:
-      return "Input already contain ACE prefix ('xn--')";
-    case IDNA_ICONV_ERROR:
-      return "Character encoding conversion error";
-    case IDNA_MALLOC_ERROR:
-      return "Cannot allocate memory";
-    case IDNA_DLOPEN_ERROR:
-      return "System dlopen failed";
-    default:
-      return "Unknown error";
-  }
 }
 
 }  // extern "C"

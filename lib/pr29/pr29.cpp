@@ -130,15 +130,13 @@ pr29_rc pr29_8z(const char *in) {
 
 const char *pr29_strerror(int rc) {
   switch (rc) {
-    case PR29_SUCCESS:
-      return "Success";
-    case PR29_PROBLEM:
-      return "String not idempotent under Unicode NFKC normalization";
-    case PR29_STRINGPREP_ERROR:
-      return "String preparation failed";
-    default:
-      return "Unknown error";
+#define XNPREP_TEXT_OF(code, text) \
+  case code:                       \
+    return text;
+    XNPREP_PR29_CODES(XNPREP_TEXT_OF)
+#undef XNPREP_TEXT_OF
   }
+  return "Unknown error";
 }
 
 }  // extern "C"

@@ -1,21 +1,13 @@
-// The messages of the Punycode result codes.
+// The messages of the Punycode result codes, from the list beside their enum.
 #include <xnprep/punycode.h>
 
-extern "C" {
-
-const char *punycode_strerror(int rc) {
+extern "C" const char *punycode_strerror(int rc) {
   switch (rc) {
-    case PUNYCODE_SUCCESS:
-      return "Success";
-    case PUNYCODE_BAD_INPUT:
-      return "Invalid input";
-    case PUNYCODE_BIG_OUTPUT:
-      return "Output would exceed the buffer space provided";
-    case PUNYCODE_OVERFLOW:
-      return "String size limit exceeded";
-    default:
-      return "Unknown error";
+#define XNPREP_TEXT_OF(code, text) \
+  case code:                       \
+    return text;
+    XNPREP_PUNYCODE_CODES(XNPREP_TEXT_OF)
+#undef XNPREP_TEXT_OF
   }
+  return "Unknown error";
 }
-
-}  // extern "C"

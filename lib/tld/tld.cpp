@@ -172,21 +172,13 @@ tld_rc tld_check_lz(const char *in, size_t *errpos, const tld_table **overrides)
 
 const char *tld_strerror(int rc) {
   switch (rc) {
-    case TLD_SUCCESS:
-      return "Success";
-    case TLD_INVALID:
-      return "Code points prohibited by top-level domain";
-    case TLD_NODATA:
-      return "Missing input";
-    case TLD_MALLOC_ERROR:
-      return "Cannot allocate memory";
-    case TLD_ICONV_ERROR:
-      return "Character encoding conversion error";
-    case TLD_NO_TLD:
-      return "No top-level domain found in input";
-    default:
-      return "Unknown error";
+#define XNPREP_TEXT_OF(code, text) \
+  case code:                       \
+    return text;
+    XNPREP_TLD_CODES(XNPREP_TEXT_OF)
+#undef XNPREP_TEXT_OF
   }
+  return "Unknown error";
 }
 
 }  // extern "C"

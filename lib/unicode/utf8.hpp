@@ -34,7 +34,9 @@ constexpr bool is_label_separator(std::uint32_t c) {
   return c == 0x002E || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
 }
 
-// Bytes of the six-byte form of UTF-8 for any 32-bit value (six from 0x4000000 up).
+// Bytes of the UTF-8 of a value: of RFC 3629 UTF-8 up to U+10FFFF, and beyond it of the
+// six-byte form that the library's conversions write for any 32-bit value (six from
+// 0x4000000 up).
 constexpr std::size_t utf8_form_length(std::uint32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : c < 0x4000000 ? 5 : 6;
 }

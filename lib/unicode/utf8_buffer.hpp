@@ -62,11 +62,6 @@ inline Utf8Result append_decoded(std::string_view text, CodePointBuffer &out) no
   });
 }
 
-// Bytes of the UTF-8 form of a code point of at most U+10FFFF.
-constexpr std::size_t utf8_length_of(std::uint32_t c) {
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
 // Writes the UTF-8 form of a code point of at most U+10FFFF; returns the end.
 inline char *write_utf8(std::uint32_t c, char *out) noexcept {
   if (c < 0x80) {

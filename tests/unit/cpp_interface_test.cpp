@@ -1,8 +1,13 @@
 // The C++ interface: results and errors, and each wrapper against the C function it wraps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <xnprep/xnprep.hpp>
 
@@ -42,62 +47,65 @@ TEST(CppResult, HoldsValueOrError) {
   EXPECT_THROW(refused.value(), xnprep::bad_result_access);
 }
 
-// Every code of every family has its own symbolic name; values outside a family have none.
+// The code list beside each family's enum, from which the strerror functions and
+// code_name are built, holds every value of the enum and nothing else: a switch over the
+// enum with a case for each listed code and no default, where a missing value or one
+// outside the enum stops the build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#define LISTED(code, text) case code:
+#define EXPECT_LISTS_EVERY_VALUE(Enum, LIST) \
+  static_assert([](Enum rc) {                \
+    switch (rc) {                            \
+      LIST(LISTED)                           \
+      return true;                           \
+    }                                        \
+    return false;                            \
+  }(Enum{}))
+EXPECT_LISTS_EVERY_VALUE(idna_rc, XNPREP_IDNA_CODES);
+EXPECT_LISTS_EVERY_VALUE(stringprep_rc, XNPREP_STRINGPREP_CODES);
+EXPECT_LISTS_EVERY_VALUE(punycode_status, XNPREP_PUNYCODE_CODES);
+EXPECT_LISTS_EVERY_VALUE(tld_rc, XNPREP_TLD_CODES);
+EXPECT_LISTS_EVERY_VALUE(pr29_rc, XNPREP_PR29_CODES);
+#undef EXPECT_LISTS_EVERY_VALUE
+#undef LISTED
+#pragma GCC diagnostic pop
+
+// Every code of every family has its own symbolic name and the library's message for it;
+// values outside a family have neither.  The messages themselves are pinned by each
+// family's tests.
 TEST(CppResult, NamesEveryCode) {
-  struct {
-    family f;
+  struct Code {
     int code;
     const char *name;
-  } codes[] = {
-      {family::idna, IDNA_SUCCESS, "IDNA_SUCCESS"},
-      {family::idna, IDNA_STRINGPREP_ERROR, "IDNA_STRINGPREP_ERROR"},
-      {family::idna, IDNA_PUNYCODE_ERROR, "IDNA_PUNYCODE_ERROR"},
-      {family::idna, IDNA_CONTAINS_NON_LDH, "IDNA_CONTAINS_NON_LDH"},
-      {family::idna, IDNA_CONTAINS_MINUS, "IDNA_CONTAINS_MINUS"},
-      {family::idna, IDNA_INVALID_LENGTH, "IDNA_INVALID_LENGTH"},
-      {family::idna, IDNA_NO_ACE_PREFIX, "IDNA_NO_ACE_PREFIX"},
-      {family::idna, IDNA_ROUNDTRIP_VERIFY_ERROR, "IDNA_ROUNDTRIP_VERIFY_ERROR"},
-      {family::idna, IDNA_CONTAINS_ACE_PREFIX, "IDNA_CONTAINS_ACE_PREFIX"},
-      {family::idna, IDNA_ICONV_ERROR, "IDNA_ICONV_ERROR"},
-      {family::idna, IDNA_MALLOC_ERROR, "IDNA_MALLOC_ERROR"},
-      {family::idna, IDNA_DLOPEN_ERROR, "IDNA_DLOPEN_ERROR"},
-      {family::stringprep, STRINGPREP_OK, "STRINGPREP_OK"},
-      {family::stringprep, STRINGPREP_CONTAINS_UNASSIGNED, "STRINGPREP_CONTAINS_UNASSIGNED"},
-      {family::stringprep, STRINGPREP_CONTAINS_PROHIBITED, "STRINGPREP_CONTAINS_PROHIBITED"},
-      {family::stringprep, STRINGPREP_BIDI_BOTH_L_AND_RAL, "STRINGPREP_BIDI_BOTH_L_AND_RAL"},
-      {family::stringprep, STRINGPREP_BIDI_LEADTRAIL_NOT_RAL, "STRINGPREP_BIDI_LEADTRAIL_NOT_RAL"},
-      {family::stringprep, STRINGPREP_BIDI_CONTAINS_PROHIBITED,
-       "STRINGPREP_BIDI_CONTAINS_PROHIBITED"},
-      {family::stringprep, STRINGPREP_TOO_SMALL_BUFFER, "STRINGPREP_TOO_SMALL_BUFFER"},
-      {family::stringprep, STRINGPREP_PROFILE_ERROR, "STRINGPREP_PROFILE_ERROR"},
-      {family::stringprep, STRINGPREP_FLAG_ERROR, "STRINGPREP_FLAG_ERROR"},
-      {family::stringprep, STRINGPREP_UNKNOWN_PROFILE, "STRINGPREP_UNKNOWN_PROFILE"},
-      {family::stringprep, STRINGPREP_ICONV_ERROR, "STRINGPREP_ICONV_ERROR"},
-      {family::stringprep, STRINGPREP_NFKC_FAILED, "STRINGPREP_NFKC_FAILED"},
-      {family::stringprep, STRINGPREP_MALLOC_ERROR, "STRINGPREP_MALLOC_ERROR"},
-      {family::punycode, PUNYCODE_SUCCESS, "PUNYCODE_SUCCESS"},
-      {family::punycode, PUNYCODE_BAD_INPUT, "PUNYCODE_BAD_INPUT"},
-      {family::punycode, PUNYCODE_BIG_OUTPUT, "PUNYCODE_BIG_OUTPUT"},
-      {family::punycode, PUNYCODE_OVERFLOW, "PUNYCODE_OVERFLOW"},
-      {family::tld, TLD_SUCCESS, "TLD_SUCCESS"},
-      {family::tld, TLD_INVALID, "TLD_INVALID"},
-      {family::tld, TLD_NODATA, "TLD_NODATA"},
-      {family::tld, TLD_MALLOC_ERROR, "TLD_MALLOC_ERROR"},
-      {family::tld, TLD_ICONV_ERROR, "TLD_ICONV_ERROR"},
-      {family::tld, TLD_NO_TLD, "TLD_NO_TLD"},
-      {family::pr29, PR29_SUCCESS, "PR29_SUCCESS"},
-      {family::pr29, PR29_PROBLEM, "PR29_PROBLEM"},
-      {family::pr29, PR29_STRINGPREP_ERROR, "PR29_STRINGPREP_ERROR"},
+    const char *text;
   };
-  for (const auto &c : codes) {
-    EXPECT_STREQ(xnprep::code_name(c.f, c.code), c.name);
-    EXPECT_STRNE(xnprep::code_message(c.f, c.code), "Unknown error") << c.name;
+  struct Family {
+    family f;
+    std::vector<Code> codes;
+  };
+#define ROW(code, text) {code, #code, text},
+  const Family families[] = {
+      {family::idna, {XNPREP_IDNA_CODES(ROW)}},
+      {family::stringprep, {XNPREP_STRINGPREP_CODES(ROW)}},
+      {family::punycode, {XNPREP_PUNYCODE_CODES(ROW)}},
+      {family::tld, {XNPREP_TLD_CODES(ROW)}},
+      {family::pr29, {XNPREP_PR29_CODES(ROW)}},
+  };
+#undef ROW
+  std::set<std::string> names;
+  for (const Family &each : families) {
+    for (const Code &c : each.codes) {
+      EXPECT_STREQ(xnprep::code_name(each.f, c.code), c.name);
+      EXPECT_STREQ(xnprep::code_message(each.f, c.code), c.text) << c.name;
+      EXPECT_STRNE(c.text, "Unknown error") << c.name;
+      EXPECT_TRUE(names.insert(c.name).second) << c.name;
+    }
+    EXPECT_EQ(xnprep::code_name(each.f, -1), nullptr);
+    EXPECT_EQ(xnprep::code_name(each.f, 12345), nullptr);
+    EXPECT_STREQ(xnprep::code_message(each.f, 12345), "Unknown error");
   }
-  for (family f : {family::idna, family::stringprep, family::punycode, family::tld, family::pr29}) {
-    EXPECT_EQ(xnprep::code_name(f, -1), nullptr);
-    EXPECT_EQ(xnprep::code_name(f, 12345), nullptr);
-    EXPECT_STREQ(xnprep::code_message(f, 12345), "Unknown error");
-  }
+  EXPECT_STREQ(xnprep::code_name(family::tld, TLD_OK), "TLD_SUCCESS");
 }
 
 TEST(CppIdna, ConvertsDomainNames) {
@@ -116,15 +124,61 @@ TEST(CppIdna, ConvertsDomainNames) {
   EXPECT_EQ(xnprep::to_ascii("b\xFF").error().code(), IDNA_ICONV_ERROR);
 }
 
-// A zero inside the text would end it early in the C interface; it is refused instead.
-TEST(CppIdna, RefusesTextWithAZero) {
+template <typename T>
+std::optional<xnprep::error> error_of(const xnprep::result<T> &r) {
+  if (r) return std::nullopt;
+  return r.error();
+}
+
+// The C functions would read text only up to a zero inside it: every wrapper of one
+// refuses such text as text that does not convert, where the text before the zero alone
+// would pass.
+TEST(CppInterface, RefusesTextWithAZero) {
   using namespace std::string_literals;
-  EXPECT_EQ(xnprep::to_ascii("evil\0.good.example"s).error().code(), IDNA_ICONV_ERROR);
-  EXPECT_EQ(xnprep::to_ascii(U"evil\0.good"s).error().code(), IDNA_ICONV_ERROR);
-  EXPECT_EQ(xnprep::to_unicode("a\0b"s).error().code(), IDNA_ICONV_ERROR);
-  EXPECT_EQ(xnprep::prepare("a\0b"s, "Nameprep").error().code(), STRINGPREP_ICONV_ERROR);
-  EXPECT_EQ(xnprep::nfkc("a\0b"s).error().code(), STRINGPREP_ICONV_ERROR);
-  EXPECT_EQ(xnprep::tld_check("a\0.fr"s).error().code(), TLD_ICONV_ERROR);
+  const xnprep::error idna(family::idna, IDNA_ICONV_ERROR);
+  const xnprep::error stringprep(family::stringprep, STRINGPREP_ICONV_ERROR);
+  const struct {
+    const char *wrapper;
+    std::function<std::optional<xnprep::error>()> call;
+    xnprep::error expected;
+  } cases[] = {
+      {"to_ascii UTF-8", [] { return error_of(xnprep::to_ascii("evil\0.good.example"s)); }, idna},
+      {"to_ascii UCS-4", [] { return error_of(xnprep::to_ascii(U"evil\0.good"s)); }, idna},
+      {"to_unicode UTF-8", [] { return error_of(xnprep::to_unicode("a\0b"s)); }, idna},
+      {"to_unicode UCS-4", [] { return error_of(xnprep::to_unicode(U"a\0b"s)); }, idna},
+      {"to_ascii_locale", [] { return error_of(xnprep::to_ascii_locale("a\0b"s)); }, idna},
+      {"to_unicode_locale", [] { return error_of(xnprep::to_unicode_locale("a\0b"s)); }, idna},
+      {"label_to_ascii", [] { return error_of(xnprep::label_to_ascii(U"a\0b"s)); }, idna},
+      {"label_to_unicode", [] { return error_of(xnprep::label_to_unicode(U"xn--9ca\0b"s)); }, idna},
+      {"prepare by name", [] { return error_of(xnprep::prepare("a\0b"s, "Nameprep")); },
+       stringprep},
+      {"prepare by steps", [] { return error_of(xnprep::prepare(U"A\0B"s, stringprep_nameprep)); },
+       stringprep},
+      {"utf8_to_ucs4", [] { return error_of(xnprep::utf8_to_ucs4("a\0b"s)); }, stringprep},
+      {"ucs4_to_utf8", [] { return error_of(xnprep::ucs4_to_utf8(U"a\0b"s)); }, stringprep},
+      {"nfkc UTF-8", [] { return error_of(xnprep::nfkc("a\0b"s)); }, stringprep},
+      {"nfkc UCS-4", [] { return error_of(xnprep::nfkc(U"a\0b"s)); }, stringprep},
+      {"convert_charset",
+       [] { return error_of(xnprep::convert_charset("a\0b"s, "UTF-8", "ISO-8859-1")); },
+       stringprep},
+      {"locale_to_utf8", [] { return error_of(xnprep::locale_to_utf8("a\0b"s)); }, stringprep},
+      {"utf8_to_locale", [] { return error_of(xnprep::utf8_to_locale("a\0b"s)); }, stringprep},
+      {"tld_get UTF-8", [] { return error_of(xnprep::tld_get("a\0.fr"s)); },
+       xnprep::error(family::tld, TLD_ICONV_ERROR)},
+      {"tld_check UTF-8", [] { return error_of(xnprep::tld_check("a\0.fr"s)); },
+       xnprep::error(family::tld, TLD_ICONV_ERROR)},
+      {"pr29_check UTF-8", [] { return error_of(xnprep::pr29_check("a\0b"s)); },
+       xnprep::error(family::pr29, PR29_STRINGPREP_ERROR)},
+  };
+  for (const auto &c : cases) {
+    const std::optional<xnprep::error> e = c.call();
+    ASSERT_TRUE(e.has_value()) << c.wrapper;
+    EXPECT_EQ(*e, c.expected) << c.wrapper;
+  }
+
+  // Functions given a length take a zero for a code point like any other.
+  const std::u32string with_zero = U"a\0\u00e9"s;
+  EXPECT_EQ(xnprep::punycode_decode(xnprep::punycode_encode(with_zero).value()).value(), with_zero);
 }
 
 TEST(CppIdna, ConvertsLabels) {
@@ -192,6 +246,8 @@ TEST(CppUnicode, NormalizesAndConverts) {
 TEST(CppPunycode, EncodesAndDecodes) {
   EXPECT_EQ(xnprep::punycode_encode(U"b\u00fccher").value(), "bcher-kva");
   EXPECT_EQ(xnprep::punycode_encode(U"").value(), "");
+  const std::uint32_t held_by_c[] = {'b', 0xFC, 'c', 'h', 'e', 'r'};
+  EXPECT_EQ(xnprep::punycode_encode(held_by_c, 6).value(), "bcher-kva");
   EXPECT_EQ(xnprep::punycode_decode("bcher-kva").value(), U"b\u00fccher");
   EXPECT_EQ(xnprep::punycode_decode("").value(), U"");
   EXPECT_EQ(xnprep::punycode_decode("b").error(),
