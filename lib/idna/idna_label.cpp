@@ -53,38 +53,15 @@ idna_rc check_std3(const Char *label, std::size_t length) {
   return IDNA_SUCCESS;
 }
 
-// A label of code points as the library's UCS-4 to UTF-8 conversion reads it: up to its
-// first zero, in the six-byte form of UTF-8.  That conversion gives no text at all for a
-// value beyond 31 bits or for more than max_utf8_bytes, which a label reports as memory
-// running out.
-struct Utf8Form {
-  bool written = true;      // whether the conversion gives text; if so:
-  std::size_t length = 0;   // code points before the first zero
-  std::uint64_t bytes = 0;  // of their UTF-8
-  bool unicode = true;      // no surrogate and nothing beyond U+10FFFF
-};
-
-Utf8Form utf8_form_of(std::span<const std::uint32_t> label) {
-  std::size_t length = 0;
-  std::uint64_t bytes = 0;
-  bool unicode = true;
-  for (; length < label.size() && label[length] != 0; ++length) {
-    const std::uint32_t c = label[length];
-    if (c >= 0x80000000) return {false};
-    bytes += utf8_form_length(c);
-    unicode = unicode && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-  }
-  return {bytes <= max_utf8_bytes, length, bytes, unicode};
-}
-
 // Nameprep of a label that is not all ASCII, into `prepared` (which is the label itself
 // when Nameprep leaves it as it is, as `unchanged` then tells, or else lies in `buffer`).
 // The label is prepared as the text the UCS-4 to UTF-8 conversion gives of it, and
 // Stringprep refuses that text's surrogates and values beyond U+10FFFF.
 idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffer &buffer,
                  std::span<const std::uint32_t> &prepared, bool &unchanged) {
-  const Utf8Form form = utf8_form_of(label);
-  if (!form.written) return IDNA_MALLOC_ERROR;
+  // The conversion's refusals are reported as memory running out.
+  const Utf8Form form = utf8_form_of(label.data(), label.size());
+  if (!form.written()) return IDNA_MALLOC_ERROR;
   if (!form.unicode) return IDNA_STRINGPREP_ERROR;
 
   const stringprep_rc rc = prepare_code_points(label.first(form.length), nameprep_flags(flags),
@@ -94,7 +71,8 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
   prepared = unchanged ? label.first(form.length)
                        : std::span<const std::uint32_t>(buffer.data(), buffer.size());
   // Stringprep hands its result over as UTF-8, within the same limit.
-  if (prepared.size() > max_utf8_bytes / 4 && utf8_form_of(prepared).bytes > max_utf8_bytes)
+  if (prepared.size() > max_utf8_bytes / 4 &&
+      utf8_form_of(prepared.data(), prepared.size()).bytes > max_utf8_bytes)
     return IDNA_STRINGPREP_ERROR;
   return IDNA_SUCCESS;
 }
@@ -260,10 +238,10 @@ idna_rc idna_to_ascii_4i(const std::uint32_t *in, size_t inlen, char *out, int f
 idna_rc idna_to_unicode_44i(const std::uint32_t *in, size_t inlen, std::uint32_t *out,
                             size_t *outlen, int flags) {
   // ToUnicode of the label's text as the library's conversion writes it.
-  const Utf8Form form = utf8_form_of({in, inlen});
+  const Utf8Form form = utf8_form_of(in, inlen);
   ByteBuffer utf8;
   idna_rc rc = IDNA_MALLOC_ERROR;
-  if (form.written && utf8.resize(static_cast<std::size_t>(form.bytes))) {
+  if (form.written() && utf8.resize(static_cast<std::size_t>(form.bytes))) {
     char *p = utf8.data();
     for (std::size_t i = 0; i < form.length; ++i) p += stringprep_unichar_to_utf8(in[i], p);
     rc = label_to_unicode({utf8.data(), utf8.size()}, out, outlen, flags);

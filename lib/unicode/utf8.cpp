@@ -37,6 +37,24 @@ const char *utf8_find_invalid(const char *str, std::size_t count) noexcept {
   return nullptr;
 }
 
+Utf8Form utf8_form_of(const std::uint32_t *text, std::size_t max_length) noexcept {
+  Utf8Form form;
+  for (; form.length < max_length && text[form.length] != 0; ++form.length) {
+    const std::uint32_t c = text[form.length];
+    if (c >= 0x80000000) {
+      form.refusal = Utf8Form::wide_value;
+      return form;
+    }
+    form.bytes += utf8_form_length(c);
+    if (form.bytes > max_utf8_bytes) {
+      form.refusal = Utf8Form::too_long;
+      return form;
+    }
+    form.unicode = form.unicode && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+  }
+  return form;
+}
+
 }  // namespace xnprep
 
 using namespace xnprep;
@@ -107,20 +125,18 @@ std::uint32_t *stringprep_utf8_to_ucs4(const char *str, ssize_t len, size_t *ite
 
 char *stringprep_ucs4_to_utf8(const std::uint32_t *str, ssize_t len, size_t *items_read,
                               size_t *items_written) {
-  std::uint64_t total = 0;
-  std::size_t count = 0;
-  for (; (len < 0 || count < static_cast<std::size_t>(len)) && str[count] != 0; ++count) {
-    if (str[count] >= 0x80000000) {
-      if (items_read != nullptr) *items_read = count;
-      return nullptr;
-    }
-    total += utf8_form_length(str[count]);
-    // Longer text than a signed 32-bit total can count is refused rather than wrapped.
-    if (total > max_utf8_bytes) {
-      errno = EOVERFLOW;
-      return nullptr;
-    }
+  const Utf8Form form = utf8_form_of(str, len < 0 ? SIZE_MAX : static_cast<std::size_t>(len));
+  if (form.refusal == Utf8Form::wide_value) {
+    if (items_read != nullptr) *items_read = form.length;
+    return nullptr;
   }
+  // Longer text than a signed 32-bit total can count is refused rather than wrapped.
+  if (form.refusal == Utf8Form::too_long) {
+    errno = EOVERFLOW;
+    return nullptr;
+  }
+  const std::size_t count = form.length;
+  const std::uint64_t total = form.bytes;
 
   auto result = static_cast<char *>(std::malloc(total + 1));
   if (result == nullptr) return nullptr;

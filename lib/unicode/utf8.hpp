@@ -41,6 +41,21 @@ constexpr std::size_t utf8_form_length(std::uint32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : c < 0x4000000 ? 5 : 6;
 }
 
+// Text of at most `max_length` code points as the library's UCS-4 to UTF-8 conversion reads
+// it: up to its first zero, in the six-byte form of UTF-8.  The conversion gives no text for a
+// value beyond 31 bits or for more than max_utf8_bytes; the reading stops at the first of them.
+struct Utf8Form {
+  enum Refusal { none, wide_value, too_long };
+  Refusal refusal = none;
+  std::size_t length = 0;   // code points read: before the first zero, or the refused one
+  std::uint64_t bytes = 0;  // of their UTF-8
+  bool unicode = true;      // no surrogate and nothing beyond U+10FFFF among them
+
+  bool written() const { return refusal == none; }
+};
+
+Utf8Form utf8_form_of(const std::uint32_t *text, std::size_t max_length) noexcept;
+
 inline std::size_t utf8_step(const char *p) {
   return utf8_sequence_length[static_cast<unsigned char>(*p)];
 }
