@@ -1,13 +1,9 @@
 // The messages of the IDNA result codes, from the list beside their enum.
 #include <xnprep/idna.h>
 
+#include "support/code_messages.hpp"
+
 extern "C" const char *idna_strerror(int rc) {
-  switch (rc) {
-#define XNPREP_TEXT_OF(code, text) \
-  case code:                       \
-    return text;
-    XNPREP_IDNA_CODES(XNPREP_TEXT_OF)
-#undef XNPREP_TEXT_OF
-  }
-  return "Unknown error";
+  switch (rc) { XNPREP_IDNA_CODES(XNPREP_MESSAGE_CASE) }
+  return xnprep::unknown_code_message;
 }

@@ -10,6 +10,7 @@
 #include <xnprep/stringprep.h>
 
 #include "pr29/tables/pr29_tables.hpp"
+#include "support/code_messages.hpp"
 #include "support/support.hpp"
 
 namespace xnprep {
@@ -129,14 +130,8 @@ pr29_rc pr29_8z(const char *in) {
 }
 
 const char *pr29_strerror(int rc) {
-  switch (rc) {
-#define XNPREP_TEXT_OF(code, text) \
-  case code:                       \
-    return text;
-    XNPREP_PR29_CODES(XNPREP_TEXT_OF)
-#undef XNPREP_TEXT_OF
-  }
-  return "Unknown error";
+  switch (rc) { XNPREP_PR29_CODES(XNPREP_MESSAGE_CASE) }
+  return xnprep::unknown_code_message;
 }
 
 }  // extern "C"

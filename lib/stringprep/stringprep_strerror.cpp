@@ -1,13 +1,9 @@
 // The messages of the Stringprep result codes, from the list beside their enum.
 #include <xnprep/stringprep.h>
 
+#include "support/code_messages.hpp"
+
 extern "C" const char *stringprep_strerror(int rc) {
-  switch (rc) {
-#define XNPREP_TEXT_OF(code, text) \
-  case code:                       \
-    return text;
-    XNPREP_STRINGPREP_CODES(XNPREP_TEXT_OF)
-#undef XNPREP_TEXT_OF
-  }
-  return "Unknown error";
+  switch (rc) { XNPREP_STRINGPREP_CODES(XNPREP_MESSAGE_CASE) }
+  return xnprep::unknown_code_message;
 }

@@ -6,6 +6,7 @@
 #include <xnprep/stringprep.h>
 #include <xnprep/tld.h>
 
+#include "support/code_messages.hpp"
 #include "support/support.hpp"
 #include "tld/tld_tables.hpp"
 #include "unicode/utf8.hpp"
@@ -171,14 +172,8 @@ tld_rc tld_check_lz(const char *in, size_t *errpos, const tld_table **overrides)
 }
 
 const char *tld_strerror(int rc) {
-  switch (rc) {
-#define XNPREP_TEXT_OF(code, text) \
-  case code:                       \
-    return text;
-    XNPREP_TLD_CODES(XNPREP_TEXT_OF)
-#undef XNPREP_TEXT_OF
-  }
-  return "Unknown error";
+  switch (rc) { XNPREP_TLD_CODES(XNPREP_MESSAGE_CASE) }
+  return xnprep::unknown_code_message;
 }
 
 }  // extern "C"
