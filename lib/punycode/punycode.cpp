@@ -15,7 +15,7 @@
 namespace xnprep {
 namespace {
 
-using bootstring::bias_after, bootstring::u32, bootstring::u32_max, bootstring::write_integer;
+using bootstring::u32, bootstring::u32_max, bootstring::write_integer;
 
 constexpr size_t max_short_input = 64;
 
@@ -95,7 +95,7 @@ bool write_short_deltas(const u32 deltas[], const u32 sorted[], size_t count, u3
   u32 biases[max_short_input];
   biases[0] = bootstring::initial_bias;
   for (size_t i = 1; i < count; ++i)
-    biases[i] = bias_after(deltas[i - 1], basic_count + static_cast<u32>(i) - 1, basic_count);
+    biases[i] = bootstring::adapt(deltas[i - 1], basic_count + static_cast<u32>(i), i == 1);
   for (size_t i = 0; i < count; ++i) {
     const bool upper = case_flags != nullptr && case_flags[sorted[i] & position_mask] != 0;
     if (!write_integer(deltas[i], biases[i], upper, output, out, max_out)) return false;
@@ -117,17 +117,19 @@ punycode_status encode_short(size_t input_length, const u32 input[],
   u32 sorted[max_short_input];
   u32 keys[max_short_input + 3];  // room for the padding of sort_keys
   size_t count = 0;
-  std::uint64_t others = 0;  // the positions of the keys
+  std::uint64_t below = 0;  // the positions of the basic code points
   const punycode_status status = bootstring::write_basic(input, length, case_flags, output, out,
                                                          max_out, basic_count, [&](u32 c, u32 j) {
-                                                           keys[count++] = c << position_bits | j;
-                                                           others |= std::uint64_t{1} << j;
+                                                           if (bootstring::is_basic(c))
+                                                             below |= std::uint64_t{1} << j;
+                                                           else
+                                                             keys[count++] = c << position_bits | j;
                                                          });
   if (status != PUNYCODE_SUCCESS) return status;
 
   u32 deltas[max_short_input];
   sort_keys(keys, count, sorted);
-  find_short_deltas(sorted, count, positions_below(length) & ~others, basic_count, deltas);
+  find_short_deltas(sorted, count, below, basic_count, deltas);
   if (!write_short_deltas(deltas, sorted, count, basic_count, case_flags, output, out, max_out))
     return PUNYCODE_BIG_OUTPUT;
   *output_length = out;

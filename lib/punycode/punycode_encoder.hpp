@@ -1,7 +1,6 @@
-// The Punycode encoder's steps (RFC 3492 section 6.3) that every way of finding the
-// deltas shares: the basic code points and the delimiter first, and the bias after each
-// delta; and, for the methods of punycode_methods.hpp, the state of the main loop with
-// the overflow tests of each step.
+// The Punycode encoder's first step (RFC 3492 section 6.3), which every way of finding
+// the deltas takes: the basic code points and the delimiter; and, for the methods of
+// punycode_methods.hpp, the state of the main loop with the overflow tests of each step.
 #ifndef XNPREP_LIB_PUNYCODE_ENCODER_HPP
 #define XNPREP_LIB_PUNYCODE_ENCODER_HPP
 
@@ -15,13 +14,14 @@
 namespace xnprep::bootstring {
 
 // Writes the basic code points of the input at output[out] in order, then the delimiter
-// if there were any, and calls other(c, j) for every other code point c, at position j.
-// Each basic code point keeps room for the delimiter behind it, so out never exceeds
-// max_out - 1 here and max_out - out cannot wrap.  Gives the number of basic code points.
-template <typename Other>
+// if there were any, and calls visit(c, j) for every code point c it accepts, basic or
+// not, at position j.  Each basic code point keeps room for the delimiter behind it, so
+// out never exceeds max_out - 1 here and max_out - out cannot wrap.  Sets the number of
+// basic code points.
+template <typename Visit>
 punycode_status write_basic(const u32 *input, u32 length, const unsigned char *case_flags,
                             char *output, std::size_t &out, std::size_t max_out, u32 &basic_count,
-                            Other other) {
+                            Visit visit) {
   for (u32 j = 0; j < length; ++j) {
     const u32 c = input[j];
     if (is_basic(c)) {
@@ -30,19 +30,12 @@ punycode_status write_basic(const u32 *input, u32 length, const unsigned char *c
           case_flags != nullptr ? with_case(c, case_flags[j] != 0) : static_cast<char>(c);
     } else if (is_refused(c)) {
       return PUNYCODE_BAD_INPUT;
-    } else {
-      other(c, j);
     }
+    visit(c, j);
   }
   basic_count = static_cast<u32>(out);
   if (basic_count > 0) output[out++] = delimiter;
   return PUNYCODE_SUCCESS;
-}
-
-// The bias after writing delta with `handled` code points written before it, of which
-// basic_count are basic.
-constexpr u32 bias_after(u32 delta, u32 handled, u32 basic_count) {
-  return adapt(delta, handled + 1, handled == basic_count);
 }
 
 class Encoder {
@@ -51,10 +44,10 @@ class Encoder {
       : case_flags_(case_flags), output_(output), max_out_(max_out) {}
 
   // Writes the basic code points and the delimiter; see the function of the same name.
-  template <typename Other>
-  punycode_status write_basic(const u32 *input, u32 length, Other other) {
+  template <typename Visit>
+  punycode_status write_basic(const u32 *input, u32 length, Visit visit) {
     const punycode_status status = bootstring::write_basic(input, length, case_flags_, output_,
-                                                           out_, max_out_, basic_count_, other);
+                                                           out_, max_out_, basic_count_, visit);
     handled_ = basic_count_;
     return status;
   }
@@ -85,7 +78,7 @@ class Encoder {
   bool write_delta(std::size_t position) {
     const bool upper = case_flags_ != nullptr && case_flags_[position] != 0;
     if (!write_integer(delta_, bias_, upper, output_, out_, max_out_)) return false;
-    bias_ = bias_after(delta_, handled_, basic_count_);
+    bias_ = adapt(delta_, handled_ + 1, handled_ == basic_count_);
     delta_ = 0;
     ++handled_;
     return true;

@@ -48,8 +48,9 @@ punycode_status punycode_encode_by(PunycodeMethod method, std::size_t input_leng
   const u32 length = static_cast<u32>(input_length);
   Encoder encoder(case_flags, output, *output_length);
   u32 smallest = u32_max;  // the smallest non-basic code point, where the main loop starts
-  const punycode_status basic_status =
-      encoder.write_basic(input, length, [&](u32 c, u32) { smallest = std::min(smallest, c); });
+  const punycode_status basic_status = encoder.write_basic(input, length, [&](u32 c, u32) {
+    if (!is_basic(c)) smallest = std::min(smallest, c);
+  });
   if (basic_status != PUNYCODE_SUCCESS) return basic_status;
 
   std::optional<punycode_status> status;
