@@ -128,16 +128,22 @@ std::optional<punycode_status> decode_in_bulk(const unsigned char *bytes, std::s
   auto uppers = allocate_array<unsigned char>(most);
   if (values == nullptr || offsets == nullptr || uppers == nullptr) return std::nullopt;
 
-  std::size_t inserted = 0;
-  out = basic_count;
-  const punycode_status status =
-      decode_insertions(bytes, start, length, out, max_out, [&](u32 n, u32 i, bool upper, u32) {
-        values.get()[inserted] = n;
-        offsets.get()[inserted] = i;
-        uppers.get()[inserted] = upper;
-        ++inserted;
+  // Plain pointers and a count of its own, which the stores of the insertions, of bytes
+  // among them, cannot change.
+  u32 *const value_of = values.get(), *const offset_of = offsets.get();
+  unsigned char *const upper_of = uppers.get();
+  u32 count = basic_count;
+  const punycode_status status = decode_insertions(
+      bytes, start, length, count, max_out,
+      [value_of, offset_of, upper_of, basic_count](u32 n, u32 i, bool upper, u32 in_place) {
+        const u32 t = in_place - basic_count;
+        value_of[t] = n;
+        offset_of[t] = i;
+        upper_of[t] = upper;
       });
   if (status != PUNYCODE_SUCCESS) return status;
+  out = count;
+  const std::size_t inserted = count - basic_count;
 
   FenwickTree free_positions(out);
   if (!free_positions.allocated()) return std::nullopt;
