@@ -1,12 +1,19 @@
-// The parameters and small functions of Bootstring with the Punycode parameters (RFC 3492
-// sections 5 and 6), shared by the step-by-step codec and the one for long inputs.
+// The parameters and steps of Bootstring with the Punycode parameters (RFC 3492 sections 5
+// and 6), shared by every way the codec finds its deltas and places its insertions.  Each
+// is written once, in the form that codes the short labels of IDNA fastest: tables and
+// arithmetic rather than branches, which would follow the data, and divisions through
+// multiplications.
 #ifndef XNPREP_LIB_BOOTSTRING_HPP
 #define XNPREP_LIB_BOOTSTRING_HPP
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include <xnprep/punycode.h>
+
+#include "punycode/small_division.hpp"
 
 namespace xnprep::bootstring {
 
@@ -31,49 +38,65 @@ constexpr bool is_upper(unsigned char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-// Bias adaptation, RFC 3492 section 6.1.  numpoints is wide because the decoder's count
-// of code points plus one may not fit 32 bits.
-constexpr u32 adapt(u32 delta, std::uint64_t numpoints, bool first) {
-  delta = first ? delta / damp : delta / 2;
-  delta += static_cast<u32>(delta / numpoints);
-  u32 k = 0;
-  while (delta > ((base - tmin) * tmax) / 2) {
-    delta /= base - tmin;
-    k += base;
-  }
-  return k + (base - tmin + 1) * delta / (delta + skew);
-}
-
-constexpr u32 threshold(u32 k, u32 bias) {
-  if (k <= bias) return tmin;
-  if (k >= bias + tmax) return tmax;
-  return k - bias;
-}
-
-// Digit values 0..25 are letters (upper case on request), 26..35 the decimal digits,
-// which have no case and are written alike either way.
-constexpr char encode_digit(u32 d, bool upper) {
-  if (d < 26) return static_cast<char>((upper ? 'A' : 'a') + d);
-  return static_cast<char>('0' + (d - 26));
-}
-
-// The inverse, and wider: the bytes 0x16 to 0x2F (controls, blank, "!" to "/") are read
-// as the digit values 0 to 25, as the digits below "0" fall out of the one range test
-// for "0".."9".  Bytes without a value give base.
-constexpr u32 decode_digit(unsigned char c) {
-  if (c < 0x16) return base;
-  if (c <= '9') return c - 22u;
-  if (c >= 'A' && c <= 'Z') return c - u32{'A'};
-  if (c >= 'a' && c <= 'z') return c - u32{'a'};
-  return base;
-}
-
 // A basic code point in the case its flag asks for: upper when set, lower when clear;
 // anything but a letter is unchanged.
 constexpr char with_case(u32 cp, bool upper) {
   if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
   if (!upper && cp >= 'A' && cp <= 'Z') cp += 'a' - 'A';
   return static_cast<char>(cp);
+}
+
+// The largest delta the loop of the bias adaptation leaves.
+inline constexpr u32 adaptation_loop_limit = ((base - tmin) * tmax) / 2;
+
+// The last term of the bias adaptation, (base - tmin + 1) * delta / (delta + skew), for
+// every delta the loop before it leaves.
+inline constexpr auto adaptation_tail = [] {
+  std::array<std::uint8_t, adaptation_loop_limit + 1> tail{};
+  for (u32 delta = 0; delta < tail.size(); ++delta)
+    tail[delta] = static_cast<std::uint8_t>((base - tmin + 1) * delta / (delta + skew));
+  return tail;
+}();
+
+// Bias adaptation, RFC 3492 section 6.1.  numpoints is wide because the decoder's count
+// of code points plus one may not fit 32 bits.
+constexpr u32 adapt(u32 delta, std::uint64_t numpoints, bool first) {
+  delta = first ? delta / damp : delta / 2;
+  delta += divide_small(delta, numpoints);
+  u32 k = 0;
+  while (delta > adaptation_loop_limit) {
+    delta /= base - tmin;
+    k += base;
+  }
+  return k + adaptation_tail[delta];
+}
+
+// k - bias within tmin..tmax.
+constexpr u32 threshold(u32 k, u32 bias) {
+  return static_cast<u32>(std::clamp<std::int64_t>(std::int64_t{k} - bias, tmin, tmax));
+}
+
+// Digit values 0..25 are letters (upper case on request), 26..35 the decimal digits,
+// which have no case and are written alike either way.
+constexpr char encode_digit(u32 d, bool upper) {
+  const u32 letter = d < 26;
+  return static_cast<char>(d + 22 + 75 * letter - 32 * (letter & static_cast<u32>(upper)));
+}
+
+// The value of each byte as a digit, and wider than the inverse of encode_digit: the bytes
+// 0x16 to 0x2F (controls, blank, "!" to "/") are read as the digit values 0 to 25, as the
+// digits below "0" fall out of the one range test for "0".."9".  Bytes without a value
+// give base.
+inline constexpr auto digit_values = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(static_cast<std::uint8_t>(base));
+  for (u32 c = 0x16; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - 0x16);
+  for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
+  return values;
+}();
+
+constexpr u32 decode_digit(unsigned char c) {
+  return digit_values[c];
 }
 
 // Writes delta as a generalized variable-length integer (RFC 3492 section 3.3) at
@@ -85,8 +108,9 @@ inline bool write_integer(u32 delta, u32 bias, bool upper, char *output, std::si
     if (out >= max_out) return false;
     const u32 t = threshold(k, bias);
     if (q < t) break;
-    output[out++] = encode_digit(t + (q - t) % (base - t), false);
-    q = (q - t) / (base - t);
+    const u32 quotient = divide_small(q - t, base - t);
+    output[out++] = encode_digit(t + (q - t - quotient * (base - t)), false);
+    q = quotient;
   }
   output[out++] = encode_digit(q, upper);
   return true;
@@ -94,12 +118,16 @@ inline bool write_integer(u32 delta, u32 bias, bool upper, char *output, std::si
 
 // The decoder's main loop (RFC 3492 section 6.2) over the digits bytes[start, length),
 // which hold no byte of 0x80 or above.  `out` code points are already in place; each
-// decoded code point n goes to index i among them through insert(n, i, upper), upper
-// telling whether its last digit was an upper-case letter, and `out` grows by one.  Stops
-// at the first failure and returns its status.
+// decoded code point n goes to index i among them through insert(n, i, upper, out),
+// upper telling whether its last digit was an upper-case letter, and `out` grows by one.
+// Stops at the first failure and returns its status.  Always inlined, so that `out`,
+// when a local of the caller, stays out of memory.
 template <typename Insert>
-punycode_status decode_insertions(const unsigned char *bytes, std::size_t start, std::size_t length,
-                                  u32 &out, std::size_t max_out, Insert insert) {
+[[gnu::always_inline]] inline punycode_status decode_insertions(const unsigned char *bytes,
+                                                                std::size_t start,
+                                                                std::size_t length, u32 &out,
+                                                                std::size_t max_out,
+                                                                Insert insert) {
   u32 n = initial_n, i = 0, bias = initial_bias;
   for (std::size_t in = start; in < length;) {
     // The next insertion offset, a generalized variable-length integer added to i.
@@ -109,23 +137,24 @@ punycode_status decode_insertions(const unsigned char *bytes, std::size_t start,
       if (in >= length) return PUNYCODE_BAD_INPUT;
       const u32 digit = decode_digit(bytes[in++]);
       if (digit >= base) return PUNYCODE_BAD_INPUT;
-      if (digit > (u32_max - i) / w) return PUNYCODE_OVERFLOW;
+      if (std::uint64_t{digit} * w > u32_max - i) return PUNYCODE_OVERFLOW;
       i += digit * w;
       const u32 t = threshold(k, bias);
       if (digit < t) break;
-      if (w > u32_max / (base - t)) return PUNYCODE_OVERFLOW;
+      if (std::uint64_t{w} * (base - t) > u32_max) return PUNYCODE_OVERFLOW;
       w *= base - t;
     }
 
     // out + 1 is computed wide: with a capacity of 0xFFFFFFFF it may not fit 32 bits.
     const std::uint64_t slots = std::uint64_t{out} + 1;
     bias = adapt(i - oldi, slots, oldi == 0);
-    if (i / slots > u32_max - n) return PUNYCODE_OVERFLOW;
-    n += static_cast<u32>(i / slots);
+    const u32 steps = divide_small(i, slots);
+    if (steps > u32_max - n) return PUNYCODE_OVERFLOW;
+    n += steps;
     if (is_refused(n)) return PUNYCODE_BAD_INPUT;
-    i = static_cast<u32>(i % slots);
+    i = static_cast<u32>(i - steps * slots);
     if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
-    insert(n, i, is_upper(bytes[in - 1]));
+    insert(n, i, is_upper(bytes[in - 1]), out);
     ++i;
     ++out;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "punycode/bootstring.hpp"
+#include "punycode/punycode_encoder.hpp"
 #include "punycode/punycode_methods.hpp"
 #include "support/support.hpp"
 
@@ -38,10 +39,8 @@ class FenwickTree {
     }
   }
 
-  void add(std::size_t position, int value) {
-    for (std::size_t p = position + 1; p <= size_; p += p & (~p + 1))
-      sums_.get()[p] += static_cast<u32>(value);
-  }
+  void mark(std::size_t position) { add(position, 1); }
+  void unmark(std::size_t position) { add(position, u32_max); }
 
   // Marked positions below `end`.
   u32 count_below(std::size_t end) const {
@@ -65,65 +64,49 @@ class FenwickTree {
   }
 
  private:
+  // Adds `value` to the count at `position`, modulo 2^32.
+  void add(std::size_t position, u32 value) {
+    for (std::size_t p = position + 1; p <= size_; p += p & (~p + 1)) sums_.get()[p] += value;
+  }
+
   std::size_t size_;
   MallocPtr<u32> sums_;
 };
 
 }  // namespace
 
-// Within the pass for code point value m, the step-by-step encoder adds one to delta for
-// every smaller code point it meets and writes delta at each occurrence of m.  Here the
-// occurrences of each value are visited in input order and the smaller code points between
-// them are counted in the tree, which marks the positions of the values handled so far.
-// A count that would carry delta past 0xFFFFFFFF is the overflow the step-by-step
-// encoder finds when delta wraps to 0.
-std::optional<punycode_status> encode_deltas_in_bulk(
-    const std::uint32_t *input, std::uint32_t length, const unsigned char *case_flags,
-    std::uint32_t basic_count, char *output, std::size_t &out, std::size_t max_out) noexcept {
-  const u32 pending = length - basic_count;
-  auto order = allocate_array<u32>(pending);
+// The step-by-step encoder scans the whole input once per code point value.  Here the
+// non-basic code points are sorted once, as keys of code point and position, and the
+// smaller code points before a position are counted in a tree that marks the positions
+// of the values handled so far.
+std::optional<punycode_status> encode_in_bulk(const std::uint32_t *input, std::uint32_t length,
+                                              Encoder &encoder) noexcept {
+  const u32 pending = length - encoder.handled();
+  auto keys = allocate_array<std::uint64_t>(pending);
   FenwickTree handled_positions(length);
-  if (order == nullptr || !handled_positions.allocated()) return std::nullopt;
+  if (keys == nullptr || !handled_positions.allocated()) return std::nullopt;
 
-  // The non-basic positions, by value and then by position.
-  u32 *const by_value = order.get();
   for (u32 j = 0, k = 0; j < length; ++j)
-    if (!is_basic(input[j])) by_value[k++] = j;
-  std::sort(by_value, by_value + pending, [input](u32 a, u32 b) {
-    return input[a] < input[b] || (input[a] == input[b] && a < b);
-  });
+    if (!is_basic(input[j])) keys.get()[k++] = std::uint64_t{input[j]} << 32 | j;
+  std::sort(keys.get(), keys.get() + pending);
   handled_positions.fill([input](std::size_t p) { return is_basic(input[p]); });
 
-  u32 handled = basic_count;
-  u32 n = initial_n, delta = 0, bias = initial_bias;
   for (u32 first = 0; first < pending;) {
-    const u32 m = input[by_value[first]];
+    const u32 m = static_cast<u32>(keys.get()[first] >> 32);
+    if (!encoder.skip_to(m)) return PUNYCODE_OVERFLOW;
     u32 last = first;
-    while (last < pending && input[by_value[last]] == m) ++last;
-
-    if (m - n > (u32_max - delta) / (handled + 1)) return PUNYCODE_OVERFLOW;
-    delta += (m - n) * (handled + 1);
-    n = m;
     u32 smaller_before = 0;  // smaller code points before the previous occurrence
-    for (u32 k = first; k < last; ++k) {
-      const u32 position = by_value[k];
+    for (; last < pending && keys.get()[last] >> 32 == m; ++last) {
+      const auto position = static_cast<u32>(keys.get()[last]);
       const u32 smaller = handled_positions.count_below(position);
-      if (smaller - smaller_before > u32_max - delta) return PUNYCODE_OVERFLOW;
-      delta += smaller - smaller_before;
+      if (!encoder.count(smaller - smaller_before)) return PUNYCODE_OVERFLOW;
       smaller_before = smaller;
-      const bool upper = case_flags != nullptr && case_flags[position] != 0;
-      if (!write_integer(delta, bias, upper, output, out, max_out)) return PUNYCODE_BIG_OUTPUT;
-      bias = adapt(delta, handled + 1, handled == basic_count);
-      delta = 0;
-      ++handled;
+      if (!encoder.write_delta(position)) return PUNYCODE_BIG_OUTPUT;
     }
-    const u32 smaller_after = handled_positions.count_below(length) - smaller_before;
-    if (smaller_after > u32_max - delta) return PUNYCODE_OVERFLOW;
-    delta += smaller_after;
-    for (u32 k = first; k < last; ++k) handled_positions.add(by_value[k], 1);
-    ++delta;
-    ++n;
-    first = last;
+    if (!encoder.count(handled_positions.count_below(length) - smaller_before))
+      return PUNYCODE_OVERFLOW;
+    for (; first < last; ++first) handled_positions.mark(static_cast<u32>(keys.get()[first]));
+    encoder.next_value();
   }
   return PUNYCODE_SUCCESS;
 }
@@ -145,16 +128,22 @@ std::optional<punycode_status> decode_in_bulk(const unsigned char *bytes, std::s
   auto uppers = allocate_array<unsigned char>(most);
   if (values == nullptr || offsets == nullptr || uppers == nullptr) return std::nullopt;
 
-  std::size_t inserted = 0;
-  out = basic_count;
-  const punycode_status status =
-      decode_insertions(bytes, start, length, out, max_out, [&](u32 n, u32 i, bool upper) {
-        values.get()[inserted] = n;
-        offsets.get()[inserted] = i;
-        uppers.get()[inserted] = upper;
-        ++inserted;
+  // Plain pointers and a count of its own, which the stores of the insertions, of bytes
+  // among them, cannot change.
+  u32 *const value_of = values.get(), *const offset_of = offsets.get();
+  unsigned char *const upper_of = uppers.get();
+  u32 count = basic_count;
+  const punycode_status status = decode_insertions(
+      bytes, start, length, count, max_out,
+      [value_of, offset_of, upper_of, basic_count](u32 n, u32 i, bool upper, u32 in_place) {
+        const u32 t = in_place - basic_count;
+        value_of[t] = n;
+        offset_of[t] = i;
+        upper_of[t] = upper;
       });
   if (status != PUNYCODE_SUCCESS) return status;
+  out = count;
+  const std::size_t inserted = count - basic_count;
 
   FenwickTree free_positions(out);
   if (!free_positions.allocated()) return std::nullopt;
@@ -165,7 +154,7 @@ std::optional<punycode_status> decode_in_bulk(const unsigned char *bytes, std::s
 
   for (std::size_t t = inserted; t-- > 0;) {
     const std::size_t position = free_positions.find_marked(offsets.get()[t]);
-    free_positions.add(position, -1);
+    free_positions.unmark(position);
     taken.get()[position] = 1;
     output[position] = values.get()[t];
     if (case_flags != nullptr) case_flags[position] = uppers.get()[t];

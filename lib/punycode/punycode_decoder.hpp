@@ -1,0 +1,83 @@
+// The Punycode decoder step by step (RFC 3492 section 6.2), and its first step, which
+// every method takes.  Inline, so that the public function for labels pays no
+// call for it.
+#ifndef XNPREP_LIB_PUNYCODE_DECODER_HPP
+#define XNPREP_LIB_PUNYCODE_DECODER_HPP
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include <xnprep/punycode.h>
+
+#include "punycode/bootstring.hpp"
+
+namespace xnprep::bootstring {
+
+// The decoder's first step: the basic code points run up to the last delimiter (one at
+// position 0 leaves nothing before it and is then read as a digit like the rest), and
+// are copied to the output, their case to the case flags, if given.  They must fit in
+// max_out, and no byte may be 0x80 or above.  Sets the number of basic code points and
+// where the digits start.
+[[gnu::always_inline]] inline punycode_status decode_basic(
+    const unsigned char *bytes, std::size_t length, std::size_t max_out, std::uint32_t *output,
+    unsigned char *case_flags, u32 &basic_count, std::size_t &digits_start) {
+  std::size_t basic_end = 0;
+  for (std::size_t j = 0; j < length; ++j)
+    if (bytes[j] == delimiter) basic_end = j;
+  if (basic_end > max_out) return PUNYCODE_BIG_OUTPUT;
+  for (std::size_t j = 0; j < basic_end; ++j) {
+    if (case_flags != nullptr) case_flags[j] = is_upper(bytes[j]);
+    if (!is_basic(bytes[j])) return PUNYCODE_BAD_INPUT;
+    output[j] = bytes[j];
+  }
+  digits_start = basic_end > 0 ? basic_end + 1 : 0;
+  for (std::size_t j = digits_start; j < length; ++j)
+    if (!is_basic(bytes[j])) return PUNYCODE_BAD_INPUT;
+  basic_count = static_cast<u32>(basic_end);
+  return PUNYCODE_SUCCESS;
+}
+
+// The decoder's main loop step by step, after decode_basic: inserts each decoded code
+// point by moving the tail of the output.  Sets `out` to the number of code points, on
+// success.
+[[gnu::always_inline]] inline punycode_status decode_by_insertions(
+    const unsigned char *bytes, std::size_t digits_start, std::size_t length, u32 basic_count,
+    std::size_t max_out, std::uint32_t *output, unsigned char *case_flags, u32 &out) {
+  // A count of its own rather than `out`, which writes to the output could change.
+  u32 count = basic_count;
+  const punycode_status status =
+      decode_insertions(bytes, digits_start, length, count, max_out,
+                        [output, case_flags](u32 n, u32 i, bool upper, u32 in_place) {
+                          if (case_flags != nullptr) {
+                            std::memmove(case_flags + i + 1, case_flags + i, in_place - i);
+                            case_flags[i] = upper;
+                          }
+                          for (std::size_t j = in_place; j > i; --j) output[j] = output[j - 1];
+                          output[i] = n;
+                        });
+  out = count;
+  return status;
+}
+
+// punycode_decode step by step.
+inline punycode_status decode_step_by_step(std::size_t input_length, const char input[],
+                                           std::size_t *output_length, std::uint32_t output[],
+                                           unsigned char case_flags[]) {
+  const auto bytes = reinterpret_cast<const unsigned char *>(input);
+  const std::size_t max_out = std::min<std::size_t>(*output_length, u32_max);
+  u32 basic_count = 0, out = 0;
+  std::size_t digits_start = 0;
+  punycode_status status =
+      decode_basic(bytes, input_length, max_out, output, case_flags, basic_count, digits_start);
+  if (status == PUNYCODE_SUCCESS)
+    status = decode_by_insertions(bytes, digits_start, input_length, basic_count, max_out, output,
+                                  case_flags, out);
+  if (status == PUNYCODE_SUCCESS) *output_length = out;
+  return status;
+}
+
+}  // namespace xnprep::bootstring
+
+#endif  // XNPREP_LIB_PUNYCODE_DECODER_HPP
