@@ -7,7 +7,7 @@
 #include <xnprep/punycode.h>
 
 #include "fuzz_support.hpp"
-#include "punycode/punycode_methods.hpp"
+#include "punycode_bulk.hpp"
 #include "punycode_reference.hpp"
 
 namespace {
@@ -56,17 +56,6 @@ Decoded decode_with(Decode decode, const std::string &text, bool with_flags, std
   output.resize(length);
   flags.resize(with_flags ? length : 0);
   return {status, output, flags};
-}
-
-// The bulk method, which the public functions use for long inputs only, on every input.
-punycode_status bulk_encode(std::size_t n, const std::uint32_t *in, const unsigned char *flags,
-                            std::size_t *length, char *out) {
-  return xnprep::punycode_encode_by(xnprep::PunycodeMethod::bulk, n, in, flags, length, out);
-}
-
-punycode_status bulk_decode(std::size_t n, const char *in, std::size_t *length, std::uint32_t *out,
-                            unsigned char *flags) {
-  return xnprep::punycode_decode_by(xnprep::PunycodeMethod::bulk, n, in, length, out, flags);
 }
 
 bool equal(const Encoded &a, const Encoded &b) {

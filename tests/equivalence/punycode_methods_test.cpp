@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "punycode/punycode_methods.hpp"
+#include "punycode_bulk.hpp"
 #include "punycode_reference.hpp"
 
 namespace {
@@ -51,16 +51,6 @@ Decoded decode(Decode function, const std::string &input, bool with_flags, std::
   output.resize(length);
   flags.resize(with_flags ? length : 0);
   return {status, length, output, flags};
-}
-
-punycode_status bulk_encode(std::size_t n, const std::uint32_t *in, const unsigned char *flags,
-                            std::size_t *length, char *out) {
-  return xnprep::punycode_encode_by(xnprep::PunycodeMethod::bulk, n, in, flags, length, out);
-}
-
-punycode_status bulk_decode(std::size_t n, const char *in, std::size_t *length, std::uint32_t *out,
-                            unsigned char *flags) {
-  return xnprep::punycode_decode_by(xnprep::PunycodeMethod::bulk, n, in, length, out, flags);
 }
 
 // Code points from a few small alphabets, so that values repeat and interleave.
