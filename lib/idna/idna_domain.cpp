@@ -223,7 +223,7 @@ idna_rc utf8_label_to_ascii(std::string_view label, int flags, CodePointBuffer &
       return IDNA_MALLOC_ERROR;
   }
   const idna_rc rc = label_to_ascii({code_points.data(), code_points.size()}, room, flags, true);
-  ace = room;
+  if (rc == IDNA_SUCCESS) ace = room;
   return rc;
 }
 
@@ -264,7 +264,7 @@ idna_rc idna_to_ascii_4z(const std::uint32_t *input, char **output, int flags) {
       zero_terminated(input), output,
       [flags](std::span<const std::uint32_t> label, char *room, std::string_view &ace) {
         const idna_rc label_rc = label_to_ascii(label, room, flags);
-        ace = room;
+        if (label_rc == IDNA_SUCCESS) ace = room;
         return label_rc;
       });
   if (rc != IDNA_SUCCESS) *output = nullptr;
