@@ -103,13 +103,9 @@ def cpp_row(first, last, mapping):
 def render(listings, rfc):
     out = banner(__file__, [rfc], """The tables of RFC 3454 appendices A to D, one row per
         listed entry in the RFC's order, each followed by an all-zero end row that the row
-        counts leave out.""")
+        counts leave out.  shipped_profiles.cpp checks their sizes and order.""")
     out += [
-        "#include <iterator>",
-        "",
         "#include <xnprep/stringprep.h>",
-        "",
-        '#include "stringprep/stringprep_tables.hpp"',
         "",
         'extern "C" {',
     ]
@@ -122,12 +118,6 @@ def render(listings, rfc):
         out.append("};")
     out.append("")
     out.append('}  // extern "C"')
-    out.append("")
-    for _, suffix, _, _ in TABLES:
-        table = f"stringprep_rfc3454_{suffix}"
-        rows = f"STRINGPREP_RFC3454_{suffix}_ROWS"
-        out.append(f"static_assert(std::size({table}) == {rows} + 1);")
-        out.append(f"static_assert(xnprep::table_is_well_formed({table}, {rows}));")
     return "\n".join(out) + "\n"
 
 

@@ -10,6 +10,7 @@
 #include "stringprep/tables/rfc3454_tables.inc"
 
 #include "stringprep/stringprep_plan.hpp"
+#include "stringprep/stringprep_tables.hpp"
 
 namespace xnprep {
 
@@ -28,6 +29,13 @@ constexpr std::array<ShippedPlan, shipped_count> shipped_plans = [] {
     plans[i] = {stringprep_profiles[i].steps, plan_of(stringprep_profiles[i].steps)};
   return plans;
 }();
+
+// Every table of the library holds its counted rows and the end row, the rows ascending.
+#define XNPREP_CHECK_TABLE(enumerator, name, rows, row_count, mapping) \
+  static_assert(std::size(rows) == (row_count) + 1);                   \
+  static_assert(table_is_well_formed(rows, row_count));
+XNPREP_LIBRARY_TABLES(XNPREP_CHECK_TABLE)
+#undef XNPREP_CHECK_TABLE
 
 // IDNA asks for Nameprep on every label: it is found first.
 static_assert(shipped_plans[0].steps == stringprep_nameprep);
