@@ -8,5 +8,6 @@
 #include <xnprep/release.h>
 #include <xnprep/stringprep.h>
 #include <xnprep/tld.h>
+#include <xnprep/uts46.h>
 
 #endif /* XNPREP_XNPREP_H */

@@ -25,7 +25,8 @@ const void *address_of(Function *function) {
 }  // namespace
 
 int main() {
-  // Alphabetical within each family: release, IDNA, PR29, Punycode, Stringprep, TLD.
+  // Alphabetical within each family: release, IDNA, PR29, Punycode, Stringprep, TLD,
+  // UTS #46 and IDNA2008.
   assert_symbol_exists(address_of(idna_free));
   assert_symbol_exists(address_of(idna_strerror));
   assert_symbol_exists(address_of(idna_to_ascii_4i));
@@ -102,5 +103,13 @@ int main() {
   assert_symbol_exists(address_of(tld_get_table));
   assert_symbol_exists(address_of(tld_get_z));
   assert_symbol_exists(address_of(tld_strerror));
+  assert_symbol_exists(address_of(xnprep_idna2008_check_label));
+  assert_symbol_exists(address_of(xnprep_idna2008_check_name));
+  assert_symbol_exists(address_of(xnprep_idna2008_strerror));
+  assert_symbol_exists(address_of(xnprep_uts46_error_name));
+  assert_symbol_exists(address_of(xnprep_uts46_strerror));
+  assert_symbol_exists(address_of(xnprep_uts46_to_ascii));
+  assert_symbol_exists(address_of(xnprep_uts46_to_unicode));
+  assert_symbol_exists(address_of(xnprep_uts46_unicode_version));
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails unless the shared library's dynamic symbol table defines exactly the names of the
-version script, and those are exactly the names that symbols-test links: the public C
+version script (all its nodes), and those are exactly the names that symbols-test links: the public C
 interface, and nothing of the C++ internals.
 
 usage: check_exports.py LIBRARY VERSION_SCRIPT SYMBOLS_TEST_SOURCE"""
@@ -10,8 +10,11 @@ import sys
 
 library, version_script, symbols_test = sys.argv[1], sys.argv[2], sys.argv[3]
 script = open(version_script).read()
-global_part = script.split("global:")[1].split("local:")[0]
-wanted = set(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", re.sub(r"/\*.*?\*/", "", global_part, flags=re.S)))
+# The names under "global:" in every version node.
+script = re.sub(r"/\*.*?\*/", "", script, flags=re.S)
+wanted = set()
+for global_part in re.findall(r"global:(.*?)(?:local:|})", script, flags=re.S):
+    wanted |= set(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", global_part))
 
 listing = subprocess.run(["nm", "-D", "--defined-only", library], check=True,
                          capture_output=True, text=True).stdout
