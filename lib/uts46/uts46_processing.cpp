@@ -7,6 +7,7 @@
 
 #include "unicode/current_unicode.hpp"
 #include "uts46/idna_mapping.hpp"
+#include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
 
 namespace xnprep::uts46 {
@@ -21,11 +22,6 @@ bool has(int flags, int flag) {
 
 bool is_ascii(std::span<const std::uint32_t> text) {
   return std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; });
-}
-
-bool starts_with_ace_prefix(std::span<const std::uint32_t> label) {
-  return label.size() >= 4 && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
-         label[3] == '-';
 }
 
 // Step 1: each code point by its status.  In Transitional processing a deviation takes
@@ -90,10 +86,6 @@ Decoded decode_punycode(std::span<const std::uint32_t> rest, CodePointBuffer &ou
   return std::all_of(out.begin(), out.end(), is_scalar) ? Decoded::ok : Decoded::invalid;
 }
 
-bool is_std3_character(std::uint32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-}
-
 // Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
 // Criterion 9, the Bidi rule, needs the whole name.
 bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitional, int flags,
@@ -107,10 +99,7 @@ bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitio
     // criterion 2, and both are recorded, as the conformance data does.
     if (starts_with_ace_prefix(label)) errors |= XNPREP_UTS46_ERROR_V4;
   }
-  if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) {
-    if (label.size() >= 4 && label[2] == '-' && label[3] == '-') errors |= XNPREP_UTS46_ERROR_V2;
-    if (label.front() == '-' || label.back() == '-') errors |= XNPREP_UTS46_ERROR_V3;
-  }
+  if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
   if (current_unicode::is_mark(current_unicode::properties(label[0])))
     errors |= XNPREP_UTS46_ERROR_V6;
   const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
