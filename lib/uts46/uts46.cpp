@@ -2,10 +2,8 @@
 // names, the data version, and the names of the status codes.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
-#include <xnprep/punycode.h>
 #include <xnprep/uts46.h>
 
 #include "support/code_messages.hpp"
@@ -13,6 +11,7 @@
 #include "support/support.hpp"
 #include "unicode/current_unicode.hpp"
 #include "unicode/utf8_buffer.hpp"
+#include "uts46/ace_label.hpp"
 #include "uts46/ascii_names.hpp"
 #include "uts46/label_criteria.hpp"
 #include "uts46/tables/idna_mapping_tables.hpp"
@@ -36,28 +35,6 @@ int process_utf8(const char *input, std::size_t length, int flags, ProcessedName
   if (!process({code_points.data(), code_points.size()}, flags, name))
     return XNPREP_UTS46_MALLOC_ERROR;
   return XNPREP_UTS46_SUCCESS;
-}
-
-// Appends "xn--" and the Punycode of a label: failed when the encoder refuses it (a delta
-// beyond 32 bits).
-enum class Encoded { ok, failed, no_memory };
-
-Encoded append_ace_label(std::span<const std::uint32_t> label, ByteBuffer &out) {
-  // A delta below 2**32 takes at most 11 digits, each but the last dividing it by 10 or
-  // more; the delimiter takes one byte more.
-  const std::size_t room = 4 + 1 + 11 * label.size();
-  const std::size_t start = out.size();
-  if (!out.resize(start + room)) return Encoded::no_memory;
-  std::memcpy(out.data() + start, "xn--", 4);
-  std::size_t written = room - 4;
-  const punycode_status status =
-      punycode_encode(label.size(), label.data(), nullptr, &written, out.data() + start + 4);
-  if (status != PUNYCODE_SUCCESS) {
-    out.resize(start);
-    return Encoded::failed;
-  }
-  out.resize(start + 4 + written);
-  return Encoded::ok;
 }
 
 // ToASCII steps 3 and 4: the labels in ASCII, and their lengths.

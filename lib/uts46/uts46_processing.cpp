@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
-#include <xnprep/punycode.h>
-
 #include "unicode/current_unicode.hpp"
+#include "uts46/ace_label.hpp"
 #include "uts46/idna_mapping.hpp"
 #include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
@@ -54,36 +53,6 @@ bool map_name(std::span<const std::uint32_t> name, bool transitional, CodePointB
     }
   }
   return true;
-}
-
-// The Punycode of an "xn--" label's rest, decoded into `out`; false when it is not valid
-// Punycode: a digit other than a-z, A-Z and 0-9, an overflow, or a code point that is not
-// a Unicode scalar value.  Every byte is below 0x80 here.
-enum class Decoded { ok, invalid, no_memory };
-
-Decoded decode_punycode(std::span<const std::uint32_t> rest, CodePointBuffer &out) {
-  ByteBuffer ascii;
-  if (!ascii.resize(rest.size())) return Decoded::no_memory;
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    ascii[i] = static_cast<char>(rest[i]);
-    if (rest[i] == '-') digits = i + 1;
-  }
-  if (digits == 1) digits = 0;  // a delimiter in first place delimits nothing: it is a digit
-  const auto is_digit = [](std::uint32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  };
-  if (!std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(digits), rest.end(), is_digit))
-    return Decoded::invalid;
-  std::size_t length = rest.size();
-  if (!out.resize(length)) return Decoded::no_memory;
-  if (punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr) != PUNYCODE_SUCCESS)
-    return Decoded::invalid;
-  out.resize(length);
-  const auto is_scalar = [](std::uint32_t c) {
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-  };
-  return std::all_of(out.begin(), out.end(), is_scalar) ? Decoded::ok : Decoded::invalid;
 }
 
 // Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
