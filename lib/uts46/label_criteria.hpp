@@ -36,9 +36,18 @@ bool starts_with_ace_prefix(const Label &label) {
          label[3] == '-';
 }
 
-// ToASCII step 4 (VerifyDnsLength) on the ASCII result: A4_1 unless the name, without
-// one final ".", has 1 to 253 bytes; A4_2 unless every label, the empty root label
-// included, has 1 to 63.
+// ToASCII step 4 (VerifyDnsLength): a label, the empty root label included, has 1 to 63
+// bytes (else A4_2); the name, without one final ".", 1 to 253 (else A4_1).
+constexpr bool dns_label_length_ok(std::size_t length) {
+  return length >= 1 && length <= 63;
+}
+
+constexpr bool dns_name_length_ok(std::string_view name) {
+  const std::size_t length = !name.empty() && name.back() == '.' ? name.size() - 1 : name.size();
+  return length >= 1 && length <= 253;
+}
+
+// Both lengths over the ASCII result.
 ErrorSet dns_length_errors(std::string_view name) noexcept;
 
 }  // namespace xnprep::uts46

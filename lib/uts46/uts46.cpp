@@ -75,17 +75,21 @@ int finish(std::string_view text, ErrorSet errors, Operation operation, char **o
   return errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
 }
 
-// An all-ASCII name in its bytes; false when it needs the general processing.
+// An all-ASCII name in its bytes, written straight into the caller's block; false when it
+// needs the general processing.
 bool ascii_fast_path(const char *input, std::size_t length, int flags, Operation operation,
                      char **output, uint64_t *errors, int &rc) {
-  ByteBuffer text;
-  ErrorSet found = 0;
-  if (!text.resize(length)) {
+  MallocPtr<char> text{static_cast<char *>(std::malloc(length + 1))};
+  if (text == nullptr) {
     rc = XNPREP_UTS46_MALLOC_ERROR;
     return true;
   }
-  if (!process_ascii_name({input, length}, flags, operation, text.data(), found)) return false;
-  rc = finish({text.data(), length}, found, operation, output, errors);
+  ErrorSet found = 0;
+  if (!process_ascii_name({input, length}, flags, operation, text.get(), found)) return false;
+  text.get()[length] = 0;
+  if (errors != nullptr) *errors = found;
+  if (found == 0 || operation == Operation::to_unicode) *output = text.release();
+  rc = found != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
   return true;
 }
 
