@@ -19,15 +19,14 @@ A record holds:
   nfkc_stable_starter: it is self-composed, or quiet and of class 0 (a text made only of
   such code points is its own NFKC).
 
-Stage 1 maps each block of 2**SHIFT code points to a block of stage 2 (identical blocks
-are stored once, in order of first use); stage 2 maps each code point to its record;
-record 0 is the empty record and the others are numbered in order of first use.  SHIFT is
-the block size that makes the two stages smallest (the smaller shift on a tie).
+The records are found through the two stages of code_point_trie.py; record 0 is the empty
+record and the others are numbered in order of first use.
 """
 import re
 
 import gen_normalization_tables as normalization
 import gen_rfc3454_tables as rfc3454
+from code_point_trie import smallest_two_stages
 from generated_file import banner, parse_arguments, write
 from unicode_data import read_exclusions, read_unicode_data
 
@@ -185,18 +184,6 @@ def build_records(rows, classes, special, table_list):
     return records, stage
 
 
-def two_stages(stage, shift):
-    size = 1 << shift
-    block_of, blocks, index = {}, [], []
-    for start in range(0, len(stage), size):
-        block = tuple(stage[start:start + size])
-        if block not in block_of:
-            block_of[block] = len(blocks)
-            blocks.append(block)
-        index.append(block_of[block])
-    return index, blocks
-
-
 def render(records, shift, index, blocks, sources, table_list):
     out = banner(__file__, sources, """Per code point: the library tables that hold it, its rows
         in the mapping tables, its combining class and its NFKC stability; see
@@ -271,13 +258,7 @@ def main():
     special = nfkc_properties(classes, mappings, excluded)
     records, stage = build_records(rows, classes, special, table_list)
     assert len(records) <= 0xFFFF
-    best = None
-    for shift in range(4, 11):
-        index, blocks = two_stages(stage, shift)
-        size = 2 * len(index) + 2 * len(blocks) * (1 << shift)
-        if best is None or size < best[0]:
-            best = (size, shift, index, blocks)
-    _, shift, index, blocks = best
+    shift, index, blocks = smallest_two_stages(stage, 2, 2)
     sources = [args.table_list, rfc, profile_tables, unicode_data, exclusions]
     write(args.output, render(records, shift, index, blocks, sources, table_list))
 

@@ -55,8 +55,8 @@ enum {
 
 /* The status codes processing records, one bit each, named as in IdnaTestV2.txt:
    X(code name, bit number).  P1 and V8 belong to older versions of UTS #46 and are never
-   recorded with the current data; V5 cannot occur in names that come from UTF-8, but the
-   check is made. */
+   recorded with the current data, and V5 (a label holding U+002E) cannot occur after the
+   name is split at every U+002E. */
 #define XNPREP_UTS46_STATUS_CODES(X) \
   X(P1, 0)                           \
   X(P4, 1)                           \

@@ -1,8 +1,5 @@
 // NFKC (and the other three forms) with the Unicode 3.2.0 data, as RFC 3454 section 4
-// prescribes.  The composition step keeps the rule of Unicode 3.2's normalization: a
-// character of class 0 that follows combining marks may still compose with the last
-// starter (so U+1100 U+0301 U+1161 gives U+AC00 U+0301), which Corrigendum #5 of
-// Unicode 4.1.0 (Public Review Issue #29) later forbade.
+// prescribes, composing by the rule of Unicode 3.2 (normalization_engine.hpp).
 #include "unicode/nfkc.hpp"
 
 #include <algorithm>
@@ -15,26 +12,26 @@
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
 #include "unicode/code_point_properties.hpp"
+#include "unicode/hangul.hpp"
 #include "unicode/normalization_data.hpp"
+#include "unicode/normalization_engine.hpp"
 #include "unicode/utf8.hpp"
 
 namespace xnprep {
 
 namespace {
 
-constexpr std::uint32_t hangul_first = 0xAC00;
-constexpr std::uint32_t hangul_count = 11172;
-constexpr std::uint32_t leading_first = 0x1100;
-constexpr std::uint32_t leading_count = 19;
-constexpr std::uint32_t vowel_first = 0x1161;
-constexpr std::uint32_t vowel_count = 21;
-constexpr std::uint32_t trailing_base = 0x11A7;  // stands for "no trailing consonant"
-constexpr std::uint32_t trailing_count = 28;     // trailing positions, the empty one included
-constexpr std::uint32_t syllables_per_leading = vowel_count * trailing_count;
-
-constexpr bool is_hangul_syllable(std::uint32_t c) {
-  return c >= hangul_first && c < hangul_first + hangul_count;
-}
+// The Unicode 3.2.0 data, for the normalization engine.
+struct Unicode32 {
+  static int combining_class(std::uint32_t c) { return code_point_properties(c).combining_class; }
+  static bool may_be_second(std::uint32_t c) {
+    return (code_point_properties(c).flags & nfkc_quiet_bit) == 0;
+  }
+  static std::uint32_t composite(std::uint32_t a, std::uint32_t b) {
+    return lookup_composite(a, b);
+  }
+  static constexpr bool unicode_3_2_blocking = true;
+};
 
 constexpr bool has_compatibility(NormalizationMode mode) {
   return (static_cast<int>(mode) & 2) != 0;
@@ -48,66 +45,12 @@ constexpr bool has_composition(NormalizationMode mode) {
 // decomposition, by the code point properties) skip the search of the decomposition table.
 bool append_decomposition(std::uint32_t c, bool compatibility, CodePointBuffer &out) {
   if ((code_point_properties(c).flags & nfkc_quiet_bit) != 0) return out.push_back(c);
-  if (is_hangul_syllable(c)) {
-    const std::uint32_t s = c - hangul_first;
-    if (!out.push_back(leading_first + s / syllables_per_leading) ||
-        !out.push_back(vowel_first + s % syllables_per_leading / trailing_count))
-      return false;
-    return s % trailing_count == 0 || out.push_back(trailing_base + s % trailing_count);
-  }
+  if (hangul::is_syllable(c)) return hangul::append_decomposition(c, out);
   const char *decomposition = lookup_decomposition(c, compatibility);
   if (decomposition == nullptr) return out.push_back(c);
   for (; *decomposition != 0; decomposition += utf8_step(decomposition))
     if (!out.push_back(stringprep_utf8_to_unichar(decomposition))) return false;
   return true;
-}
-
-// Sorts a run of combining marks by class, stably.  Runs are short in real text; a long
-// one (hostile input) is merge-sorted instead of insertion-sorted, to stay O(n log n).
-void sort_marks(std::uint32_t *first, std::uint32_t *last) {
-  constexpr std::ptrdiff_t insertion_limit = 16;
-  if (last - first <= insertion_limit) {
-    for (std::uint32_t *p = first + 1; p < last; ++p) {
-      const std::uint32_t c = *p;
-      const int cc = lookup_combining_class(c);
-      std::uint32_t *q = p;
-      for (; q > first && lookup_combining_class(q[-1]) > cc; --q) *q = q[-1];
-      *q = c;
-    }
-    return;
-  }
-  std::stable_sort(first, last, [](std::uint32_t a, std::uint32_t b) {
-    return lookup_combining_class(a) < lookup_combining_class(b);
-  });
-}
-
-// Composes in place: each character is offered to the last starter unless a character of
-// the same non-zero class stands between them (a character of class 0 after marks is
-// still offered).  After a composition, the blocking class is taken from the character
-// two places before the removed one, or 0 when the starter is just before it.  Composed
-// characters are dropped by writing the survivors down behind them, in one pass.  Quiet
-// characters are the second of no composition, so they are not offered.
-// Returns the new length.
-std::size_t compose(std::uint32_t *elements, std::size_t length) {
-  std::size_t kept = 0, last_start = 0;
-  int last_class = 0;
-  for (std::size_t read = 0; read < length; ++read) {
-    const std::uint32_t c = elements[read];
-    const CodePointProperties &p = code_point_properties(c);
-    const int cc = p.combining_class;
-    if (kept > 0 && (p.flags & nfkc_quiet_bit) == 0 && (last_class == 0 || last_class != cc)) {
-      const std::uint32_t composite = compose_pair(elements[last_start], c);
-      if (composite != 0) {
-        elements[last_start] = composite;
-        last_class = kept - 1 == last_start ? 0 : lookup_combining_class(elements[kept - 2]);
-        continue;
-      }
-    }
-    if (cc == 0) last_start = kept;
-    last_class = cc;
-    elements[kept++] = c;
-  }
-  return kept;
 }
 
 // The core: `for_each` calls its argument with each input code point.  Marks are put in
@@ -128,7 +71,8 @@ bool normalize_into(const ForEach &for_each, NormalizationMode mode, CodePointBu
   const auto end_stretch = [&] {
     if (kept_whole) return;
     canonical_reorder({out.data() + last_start, out.end()});
-    if (composition) out.resize(stretch + compose(out.data() + stretch, out.size() - stretch));
+    if (composition)
+      out.resize(stretch + compose<Unicode32>(out.data() + stretch, out.size() - stretch));
   };
   for_each([&](std::uint32_t c) {
     if (!fits) return;
@@ -170,28 +114,11 @@ std::uint32_t *normalize(const ForEach &for_each, NormalizationMode mode) {
 }  // namespace
 
 void canonical_reorder(std::span<std::uint32_t> elements) noexcept {
-  std::uint32_t *p = elements.data();
-  std::uint32_t *const end = p + elements.size();
-  while (p < end) {
-    if (lookup_combining_class(*p) == 0) {
-      ++p;
-      continue;
-    }
-    std::uint32_t *run_end = p + 1;
-    while (run_end < end && lookup_combining_class(*run_end) != 0) ++run_end;
-    sort_marks(p, run_end);
-    p = run_end;
-  }
+  canonical_order<Unicode32>(elements);
 }
 
 std::uint32_t compose_pair(std::uint32_t a, std::uint32_t b) noexcept {
-  if (a >= leading_first && a < leading_first + leading_count && b >= vowel_first &&
-      b < vowel_first + vowel_count)
-    return hangul_first + ((a - leading_first) * vowel_count + (b - vowel_first)) * trailing_count;
-  if (is_hangul_syllable(a) && (a - hangul_first) % trailing_count == 0 && b > trailing_base &&
-      b < trailing_base + trailing_count)
-    return a + (b - trailing_base);
-  return lookup_composite(a, b);
+  return composite_of<Unicode32>(a, b);
 }
 
 std::uint32_t *normalize_utf8_to_ucs4(const char *str, ssize_t len,

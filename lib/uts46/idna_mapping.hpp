@@ -1,0 +1,39 @@
+// The UTS #46 status and mapping and the IDNA2008 property of a code point, from the
+// generated tables of tables/idna_mapping_tables.cpp: one lookup per code point.
+#ifndef XNPREP_LIB_IDNA_MAPPING_HPP
+#define XNPREP_LIB_IDNA_MAPPING_HPP
+
+#include <cstdint>
+#include <span>
+
+#include "uts46/tables/idna_mapping_tables.hpp"
+
+namespace xnprep::uts46 {
+
+class IdnaEntry {
+ public:
+  explicit IdnaEntry(std::uint32_t value) : value_(value) {}
+
+  IdnaStatus status() const { return static_cast<IdnaStatus>(value_ & status_mask); }
+  Idna2008Property idna2008() const {
+    return static_cast<Idna2008Property>(value_ >> property_shift & property_mask);
+  }
+  // What a mapped code point maps to, and what a deviation maps to in Transitional
+  // processing (possibly nothing).
+  std::span<const std::uint32_t> mapping() const {
+    return {mapping_pool + (value_ >> offset_shift), value_ >> length_shift & length_mask};
+  }
+
+ private:
+  std::uint32_t value_;
+};
+
+// The entry of c; c must be at most U+10FFFF.
+inline IdnaEntry idna_entry(std::uint32_t c) noexcept {
+  constexpr std::uint32_t within_block = (1u << idna_block_shift) - 1;
+  return IdnaEntry{idna_blocks[idna_block_index[c >> idna_block_shift]][c & within_block]};
+}
+
+}  // namespace xnprep::uts46
+
+#endif  // XNPREP_LIB_IDNA_MAPPING_HPP

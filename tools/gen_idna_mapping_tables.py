@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes lib/uts46/tables/idna_mapping_tables.cpp and its header: the UTS #46 status and
+mapping of every code point (IdnaMappingTable.txt) and its IDNA2008 derived property
+(Idna2008.txt, RFC 5892), in one value per code point.
+
+usage: gen_idna_mapping_tables.py [--mapping-table FILE] [--idna2008 FILE]
+                                  [--output FILE] [--header FILE]
+
+The version is read from the mapping table's "# Version:" line, so a new version needs new
+data files only.  The value of a code point, found through the two stages of
+code_point_trie.py, holds:
+  bits 0-2   its status: valid, ignored, mapped, deviation or disallowed;
+  bits 3-5   its IDNA2008 property: PVALID, CONTEXTJ, CONTEXTO, DISALLOWED or UNASSIGNED;
+  bits 6-10  the length of its mapping, in code points (0 for none, and for the deviations
+             that map to nothing);
+  bits 11-31 the offset of its mapping in mapping_pool, where each distinct mapping is
+             stored once, in order of first use.
+Every code point must be listed exactly once in each file; the generator checks it.
+"""
+import re
+
+from code_point_trie import smallest_two_stages
+from generated_file import banner, fail, parse_arguments, write
+from unicode_data import CODE_POINTS, parse_range, read_property
+
+STATUSES = ["valid", "ignored", "mapped", "deviation", "disallowed"]
+IDNA2008_PROPERTIES = ["PVALID", "CONTEXTJ", "CONTEXTO", "DISALLOWED", "UNASSIGNED"]
+STATUS_BITS, PROPERTY_SHIFT, LENGTH_SHIFT, OFFSET_SHIFT = 3, 3, 6, 11
+
+
+def check(condition, message):
+    if not condition:
+        fail(__file__, message)
+
+
+def read_mapping_table(path):
+    """The version, and [(status, mapping)] for every code point."""
+    version, entries = None, [None] * CODE_POINTS
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            match = re.match(r"#\s*Version:\s*(\S+)", line)
+            if match:
+                version = match.group(1)
+            fields = [part.strip() for part in line.split("#")[0].split(";")]
+            if len(fields) < 2:
+                continue
+            first, last = parse_range(fields[0])
+            status = fields[1]
+            check(status in STATUSES, "unknown status %s" % status)
+            mapping = tuple(int(c, 16) for c in fields[2].split()) if len(fields) > 2 else ()
+            check(status in ("mapped", "deviation") or not mapping,
+                  "a mapping on a %s line" % status)
+            check(status != "mapped" or mapping, "a mapped line without mapping")
+            for cp in range(first, last + 1):
+                check(entries[cp] is None, "U+%04X listed twice" % cp)
+                entries[cp] = (status, mapping)
+    check(version is not None, "no version line in %s" % path)
+    unlisted = [cp for cp, entry in enumerate(entries) if entry is None]
+    check(not unlisted, "U+%04X not listed" % (unlisted or [0])[0])
+    return version, entries
+
+
+def generate(args):
+    version, entries = read_mapping_table(args.mapping_table)
+    properties = read_property(args.idna2008)
+    check(all(p in IDNA2008_PROPERTIES for p in properties), "unknown IDNA2008 property")
+    pool, offset_of, stage = [], {}, []
+    for cp in range(CODE_POINTS):
+        status, mapping = entries[cp]
+        if mapping not in offset_of:
+            offset_of[mapping] = len(pool)
+            pool.extend(mapping)
+        offset = offset_of[mapping] if mapping else 0
+        check(len(mapping) < 1 << (OFFSET_SHIFT - LENGTH_SHIFT), "mapping too long")
+        stage.append(STATUSES.index(status) | IDNA2008_PROPERTIES.index(properties[cp])
+                     << PROPERTY_SHIFT | len(mapping) << LENGTH_SHIFT | offset << OFFSET_SHIFT)
+    check(len(pool) < 1 << (32 - OFFSET_SHIFT), "mapping pool too large")
+    shift, index, blocks = smallest_two_stages(stage, 2, 4)
+    return version, shift, index, blocks, pool
+
+
+HEADER = """\
+#ifndef XNPREP_LIB_IDNA_MAPPING_TABLES_HPP
+#define XNPREP_LIB_IDNA_MAPPING_TABLES_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace xnprep::uts46 {
+
+// The version of the IDNA data, e.g. "17.0.0".
+inline constexpr char idna_data_version[] = "%(version)s";
+
+enum class IdnaStatus : std::uint8_t { %(statuses)s };
+enum class Idna2008Property : std::uint8_t { %(properties)s };
+
+// The fields of a code point's value.
+inline constexpr std::uint32_t status_mask = %(status_mask)d;
+inline constexpr int property_shift = %(property_shift)d;
+inline constexpr std::uint32_t property_mask = %(status_mask)d;
+inline constexpr int length_shift = %(length_shift)d;
+inline constexpr std::uint32_t length_mask = %(length_mask)d;
+inline constexpr int offset_shift = %(offset_shift)d;
+
+inline constexpr int idna_block_shift = %(shift)d;
+inline constexpr std::size_t idna_block_count = %(block_count)d;
+extern const std::uint16_t idna_block_index[];
+extern const std::uint32_t idna_blocks[][1 << idna_block_shift];
+extern const std::uint32_t mapping_pool[];
+
+}  // namespace xnprep::uts46
+
+#endif  // XNPREP_LIB_IDNA_MAPPING_TABLES_HPP
+"""
+
+
+def numbers(out, values, per_line, form):
+    for i in range(0, len(values), per_line):
+        out.append("    " + ", ".join(form % v for v in values[i:i + per_line]) + ",")
+
+
+def render(sources, version, shift, index, blocks, pool):
+    out = banner(__file__, sources, """UTS #46 status and mapping and IDNA2008 property of
+        every code point, IDNA data %s; see idna_mapping.hpp.""" % version)
+    out += ['#include "uts46/tables/idna_mapping_tables.hpp"', "", "#include <iterator>", "",
+            "namespace xnprep::uts46 {", "",
+            "// Stage 1: the stage-2 block of each block of %d code points." % (1 << shift),
+            "constexpr std::uint16_t idna_block_index[] = {"]
+    numbers(out, index, 16, "%d")
+    out += ["};", "", "// Stage 2: the value of each code point of a block.",
+            "constexpr std::uint32_t idna_blocks[][%d] = {" % (1 << shift)]
+    for block in blocks:
+        out.append("    {")
+        numbers(out, block, 8, "0x%08X")
+        out.append("    },")
+    out += ["};", "", "// The code points of the mappings.",
+            "constexpr std::uint32_t mapping_pool[] = {"]
+    numbers(out, pool, 10, "0x%04X")
+    out += ["};", "",
+            "static_assert(std::size(idna_block_index) == %d);" % len(index),
+            "static_assert(std::size(idna_blocks) == idna_block_count);",
+            "static_assert(std::size(mapping_pool) == %d);" % len(pool),
+            "", "}  // namespace xnprep::uts46"]
+    return "\n".join(out) + "\n"
+
+
+def render_header(sources, version, shift, blocks):
+    lines = banner(__file__, sources, """Declarations of the UTS #46 and IDNA2008 data of
+        idna_mapping_tables.cpp, with the shapes they came out with.""")
+    return "\n".join(lines) + "\n" + HEADER % {
+        "version": version, "statuses": ", ".join(STATUSES),
+        "properties": ", ".join(p.lower() for p in IDNA2008_PROPERTIES),
+        "status_mask": (1 << STATUS_BITS) - 1, "property_shift": PROPERTY_SHIFT,
+        "length_shift": LENGTH_SHIFT, "length_mask": (1 << (OFFSET_SHIFT - LENGTH_SHIFT)) - 1,
+        "offset_shift": OFFSET_SHIFT, "shift": shift, "block_count": len(blocks)}
+
+
+def main():
+    args = parse_arguments(
+        __doc__,
+        [("mapping-table", "data/idna-17.0.0/IdnaMappingTable.txt", "IdnaMappingTable.txt"),
+         ("idna2008", "data/idna-17.0.0/Idna2008.txt", "Idna2008.txt")],
+        [("output", "lib/uts46/tables/idna_mapping_tables.cpp", "the tables"),
+         ("header", "lib/uts46/tables/idna_mapping_tables.hpp", "their declarations")])
+    sources = [args.mapping_table, args.idna2008]
+    version, shift, index, blocks, pool = generate(args)
+    write(args.output, render(sources, version, shift, index, blocks, pool))
+    write(args.header, render_header(sources, version, shift, blocks))
+
+
+if __name__ == "__main__":
+    main()
