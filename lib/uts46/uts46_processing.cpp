@@ -118,6 +118,9 @@ bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitio
     const IdnaStatus status = idna_entry(c).status();
     if (status != IdnaStatus::valid && (transitional || status != IdnaStatus::deviation))
       errors |= XNPREP_UTS46_ERROR_V7;
+    // The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry
+    // it: a name holding it would come back as a different, shorter name.
+    if (c == 0) errors |= XNPREP_UTS46_ERROR_V7;
     if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
   }
   if (has(flags, XNPREP_UTS46_CHECK_JOINERS))
