@@ -18,7 +18,8 @@ CodePointAges::CodePointAges(const std::string &derived_age_path) : ages_(0x1100
     const std::string range = line.substr(0, semicolon);
     const auto dots = range.find("..");
     const auto first = std::stoul(range, nullptr, 16);
-    const auto last = dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
+    const auto last =
+        dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
     const std::string version = line.substr(semicolon + 1);
     const int major = std::stoi(version);
     const int minor = std::stoi(version.substr(version.find('.') + 1));

@@ -15,7 +15,9 @@ namespace xnprep_test {
 // A Unicode version as major * 100 + minor (15.1 is 1501); 0 for an unassigned code point.
 using UnicodeAge = int;
 
-constexpr UnicodeAge unicode_age(int major, int minor) { return major * 100 + minor; }
+constexpr UnicodeAge unicode_age(int major, int minor) {
+  return major * 100 + minor;
+}
 
 class CodePointAges {
  public:

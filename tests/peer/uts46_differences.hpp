@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,29 @@ struct Uts46Difference {
   std::string operation;  // e.g. "ToASCII strict"
   bool to_ascii;
   int flags;  // the library's options
-  const CodePoints &input;
-  const Uts46Outcome &ours;
-  const Uts46Outcome &peer;
+  CodePoints input;
+  Uts46Outcome ours;
+  Uts46Outcome peer;
   std::string peer_detail;  // the peer's own account of its result, for messages
 };
 
+// The library's input and options for a run with some cause of a difference taken away,
+// and the peer's outcome when the peer must see another input too.
+struct Uts46Run {
+  CodePoints input;
+  int flags;
+  std::optional<Uts46Outcome> peer;
+};
+
+// A known cause of differences, in one of two forms.  `explains` tells whether the cause
+// accounts for the whole difference.  `without_cause` gives, when the cause is present,
+// the library's run without it (an input or options that the peer's behaviour amounts to);
+// the library's outcome of that run must then agree with the peer, or differ from it only
+// by other causes, so that a difference with several causes is counted under all of them.
 struct Uts46DifferenceClass {
   const char *name;
   std::function<bool(const Uts46Difference &)> explains;
+  std::function<std::optional<Uts46Run>(const Uts46Difference &)> without_cause;
 };
 
 // Both verdicts equal, and the values too where both passed.
@@ -35,8 +50,8 @@ bool outcomes_agree(const Uts46Outcome &ours, const Uts46Outcome &peer);
 
 class Uts46Tally {
  public:
-  // Counts the comparison as an agreement, or as a difference of the first class that
-  // explains it, or keeps it as unexplained.
+  // Counts the comparison as an agreement, or as a difference of the first class (or chain
+  // of classes, "a + b") that explains it, or keeps it as unexplained.
   void record(const Uts46Difference &d, const std::vector<Uts46DifferenceClass> &classes);
 
   // A count beside the classes, e.g. of error sets that correspond.

@@ -11,14 +11,15 @@
 #include <unicode/uchar.h>
 #include <unicode/uidna.h>
 
-#include <xnprep/punycode.h>
 #include <xnprep/uts46.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,7 @@ std::uint64_t codes_of(std::uint32_t icu_errors, bool to_ascii) {
                                           XNPREP_UTS46_ERROR_V6 | XNPREP_UTS46_ERROR_V7 |
                                           XNPREP_UTS46_ERROR_U1 | XNPREP_UTS46_ERROR_V5},
       {UIDNA_ERROR_BIDI, XNPREP_UTS46_ERROR_B1 | XNPREP_UTS46_ERROR_B2 | XNPREP_UTS46_ERROR_B3 |
-                             XNPREP_UTS46_ERROR_B4 | XNPREP_UTS46_ERROR_B5 |
-                             XNPREP_UTS46_ERROR_B6},
+                             XNPREP_UTS46_ERROR_B4 | XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_B6},
       {UIDNA_ERROR_CONTEXTJ, XNPREP_UTS46_ERROR_C1 | XNPREP_UTS46_ERROR_C2}};
   std::uint64_t codes = 0;
   if (icu_errors & UIDNA_ERROR_EMPTY_LABEL)
@@ -184,116 +184,169 @@ bool holds_any(const CodePoints &text, std::initializer_list<std::uint32_t> set)
   });
 }
 
-bool subset(std::uint64_t codes, std::uint64_t of) { return (codes & ~of) == 0; }
-
-// The library's outcome with more checks switched on fails, and the peer's errors are
-// among the codes those checks record: the peer made those checks.
-bool peer_checks_what(const Uts46Difference &d, int added, std::uint64_t codes) {
-  if (!d.ours.passed || d.peer.passed || (d.flags & added) == added) return false;
-  const Uts46Outcome stricter = ours(d.input, d.flags | added, d.to_ascii);
-  return !stricter.passed && subset(stricter.errors, codes) && subset(d.peer.errors, codes);
+bool subset(std::uint64_t codes, std::uint64_t of) {
+  return (codes & ~of) == 0;
 }
 
-// Labels of the input that start with "xn--" (in any case) and decode to all-ASCII text.
-bool has_ace_label_decoding_to_ascii(const CodePoints &name) {
-  for (const auto &label : labels_of(name)) {
-    if (label.size() < 5) continue;
-    std::string ace;
-    for (const auto c : label) ace += static_cast<char>(c < 0x80 ? std::tolower(static_cast<int>(c)) : 0x7F);
-    if (ace.compare(0, 4, "xn--") != 0) continue;
-    std::vector<std::uint32_t> decoded(ace.size());
-    std::size_t length = decoded.size();
-    if (punycode_decode(ace.size() - 4, ace.data() + 4, &length, decoded.data(), nullptr) !=
-        PUNYCODE_SUCCESS)
-      continue;
-    decoded.resize(length);
-    if (!decoded.empty() && std::all_of(decoded.begin(), decoded.end(),
-                                        [](std::uint32_t c) { return c < 0x80; }))
-      return true;
+// The input, and the text after processing (Punycode decoded), hold a code point of the
+// set.
+bool meets_any(const Uts46Difference &d, const std::function<bool(std::uint32_t)> &in_set) {
+  const auto processed = ours(d.input, d.flags, false).value;
+  return std::any_of(d.input.begin(), d.input.end(), in_set) ||
+         std::any_of(processed.begin(), processed.end(), in_set);
+}
+
+// What ICU reports for a code point it does not allow, in a label or in a decoded one.
+const std::uint64_t disallowed_codes =
+    codes_of(UIDNA_ERROR_DISALLOWED | UIDNA_ERROR_INVALID_ACE_LABEL, true);
+
+// The library passes, and ICU refuses a code point.
+bool only_icu_refuses_a_code_point(const Uts46Difference &d) {
+  return d.ours.passed && !d.peer.passed && subset(d.peer.errors, disallowed_codes);
+}
+
+std::vector<CodePoints> split_at_dots(const CodePoints &name) {
+  std::vector<CodePoints> labels(1);
+  for (const auto c : name) {
+    if (c == '.') {
+      labels.emplace_back();
+    } else {
+      labels.back().push_back(c);
+    }
+  }
+  return labels;
+}
+
+// Some processed label has "--" in its 3rd and 4th code points and not in its 3rd and 4th
+// UTF-16 units (`in_code_points`), or the other way round.
+bool hyphens_3_4_differ_in_utf16(const Uts46Difference &d, bool in_code_points) {
+  for (const auto &label : split_at_dots(ours(d.input, d.flags, false).value)) {
+    std::vector<std::uint32_t> units;
+    for (const auto c : label) {
+      if (c > 0xFFFF) units.push_back(0xD800);  // the high surrogate stands for the pair
+      units.push_back(c > 0xFFFF ? 0xDC00 : c);
+    }
+    const auto hyphens_3_4 = [](const std::vector<std::uint32_t> &text) {
+      return text.size() >= 4 && text[2] == '-' && text[3] == '-';
+    };
+    if (hyphens_3_4(label) == in_code_points && hyphens_3_4(units) != in_code_points) return true;
   }
   return false;
+}
+
+// Code points whose entries in the mapping table UTS #46 16.0 changed when it gave up the
+// exceptions kept for IDNA2003 compatibility (ICU 72 has the 15.0 table): disallowed there,
+// now mapped (Georgian capitals to their lower case, U+04C0, U+2132, U+2183 and five CJK
+// compatibility ideographs whose decompositions Unicode corrected after 3.2), ignored
+// (the Hangul fillers, U+17B4, U+17B5, U+180E, invisible operators, deprecated format
+// controls and musical formatting controls), or valid (U+1806).
+bool table_entry_changed_in_16(std::uint32_t c) {
+  return (c >= 0x10A0 && c <= 0x10C5) || (c >= 0x2061 && c <= 0x2063) ||
+         (c >= 0x206A && c <= 0x206F) || (c >= 0x1D173 && c <= 0x1D17A) ||
+         (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) || c == 0x04C0 ||
+         c == 0x1806 || c == 0x180E || c == 0x2132 || c == 0x2183 || c == 0x3164 || c == 0xFFA0 ||
+         c == 0x2F868 || c == 0x2F874 || c == 0x2F91F || c == 0x2F95F || c == 0x2F9BF;
 }
 
 constexpr std::uint64_t hyphen_codes = XNPREP_UTS46_ERROR_V2 | XNPREP_UTS46_ERROR_V3;
 constexpr std::uint64_t length_codes = XNPREP_UTS46_ERROR_A4_1 | XNPREP_UTS46_ERROR_A4_2;
 
+std::optional<Uts46Run> with_flags(const Uts46Difference &d, int flags) {
+  return Uts46Run{d.input, flags, {}};
+}
+
 // ---- the difference classes ----------------------------------------------------------------
 
 const std::vector<Uts46DifferenceClass> classes = {
     // ICU 72 has Unicode 15.0 data: code points assigned later are unassigned there, and so
-    // disallowed.  The processed text (Punycode decoded) holds one, and ICU refuses it.
+    // disallowed.
     {"code_point_newer_than_icu",
      [](const Uts46Difference &d) {
-       const auto processed = ours(d.input, d.flags, false).value;
-       return d.ours.passed && !d.peer.passed &&
-              (d.peer.errors & (XNPREP_UTS46_ERROR_V7 | XNPREP_UTS46_ERROR_V1)) != 0 &&
-              ages().holds_newer_than(processed, icu_unicode_age());
-     }},
-    // UTS #46 16.0 maps U+1E9E to U+00DF (ß) instead of "ss" (Nontransitional processing
-    // then keeps it); ICU 72 has the 15.0 mapping.  The library agrees with ICU when given
-    // "ss" for it.
-    {"capital_sharp_s_maps_to_sharp_s_since_16",
+       return only_icu_refuses_a_code_point(d) &&
+              meets_any(d, [](std::uint32_t c) { return ages().age(c) > icu_unicode_age(); });
+     },
+     {}},
+    {"idna2003_exceptions_dropped_in_16",
      [](const Uts46Difference &d) {
-       return holds_any(d.input, {0x1E9E}) && !(d.flags & XNPREP_UTS46_TRANSITIONAL) &&
-              outcomes_agree(ours(replaced(d.input, 0x1E9E, {'s', 's'}), d.flags, d.to_ascii),
-                             d.peer);
+       return only_icu_refuses_a_code_point(d) && meets_any(d, table_entry_changed_in_16);
+     },
+     {}},
+    // UTS #46 16.0 maps U+1E9E to U+00DF (ß) instead of "ss" (Nontransitional processing
+    // then keeps it); ICU 72 has the 15.0 mapping, which amounts to the input with "ss".
+    {"capital_sharp_s_maps_to_sharp_s_since_16",
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if (!holds_any(d.input, {0x1E9E}) || (d.flags & XNPREP_UTS46_TRANSITIONAL)) return {};
+       return Uts46Run{replaced(d.input, 0x1E9E, {'s', 's'}), d.flags, {}};
      }},
     // Up to UTS #46 15.1, U+2260, U+226E and U+226F (whose decompositions hold "=", "<",
     // ">") were disallowed_STD3_valid; since 16.0 they are valid and UseSTD3ASCIIRules only
-    // restricts ASCII.  ICU refuses them under its STD3 rules, and accepts the name with
-    // the same value without them.
+    // restricts ASCII.  ICU refuses them under its STD3 rules, and agrees without them.
     {"negated_relations_valid_under_std3_since_16",
      [](const Uts46Difference &d) {
-       if (!(d.flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) || !d.ours.passed || d.peer.passed)
-         return false;
-       const auto processed = ours(d.input, d.flags, false).value;
-       const auto without_std3 =
-           icu(d.input, d.flags & ~XNPREP_UTS46_USE_STD3_ASCII_RULES, d.to_ascii).outcome;
-       return holds_any(processed, {0x2260, 0x226E, 0x226F}) &&
-              subset(d.peer.errors, XNPREP_UTS46_ERROR_V7 | XNPREP_UTS46_ERROR_U1) &&
-              outcomes_agree(d.ours, without_std3);
-     }},
-    // UTS #46 15.1 made an "xn--" label that decodes to ASCII only an error (P4); ICU 72
-    // accepts it.
-    {"ace_label_decoding_to_ascii_fails_since_15_1",
+       return (d.flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) && only_icu_refuses_a_code_point(d) &&
+              meets_any(
+                  d, [](std::uint32_t c) { return c == 0x2260 || c == 0x226E || c == 0x226F; }) &&
+              outcomes_agree(
+                  d.ours,
+                  icu(d.input, d.flags & ~XNPREP_UTS46_USE_STD3_ASCII_RULES, d.to_ascii).outcome);
+     },
+     {}},
+    // ICU tests "--" in the 3rd and 4th UTF-16 units of a label, not code points: a
+    // supplementary code point before them shifts the positions.
+    {"icu_hyphen_3_4_counted_in_utf16_units",
      [](const Uts46Difference &d) {
-       return !d.ours.passed && d.peer.passed && d.ours.errors == XNPREP_UTS46_ERROR_P4 &&
-              has_ace_label_decoding_to_ascii(d.input);
-     }},
+       if (!(d.flags & XNPREP_UTS46_CHECK_HYPHENS)) return false;
+       if (!d.ours.passed && d.peer.passed)
+         return d.ours.errors == XNPREP_UTS46_ERROR_V2 && hyphens_3_4_differ_in_utf16(d, true);
+       return d.ours.passed && !d.peer.passed && d.peer.errors == XNPREP_UTS46_ERROR_V2 &&
+              hyphens_3_4_differ_in_utf16(d, false);
+     },
+     {}},
     // ICU always checks hyphens (V2, V3); the library's WHATWG options do not.
     {"icu_always_checks_hyphens",
-     [](const Uts46Difference &d) {
-       return peer_checks_what(d, XNPREP_UTS46_CHECK_HYPHENS, hyphen_codes);
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if ((d.flags & XNPREP_UTS46_CHECK_HYPHENS) || !(d.peer.errors & hyphen_codes)) return {};
+       return with_flags(d, d.flags | XNPREP_UTS46_CHECK_HYPHENS);
      }},
     // ICU's ToASCII always checks label and name lengths, empty labels included; the
     // library's WHATWG options do not.
     {"icu_to_ascii_always_checks_lengths",
-     [](const Uts46Difference &d) {
-       return d.to_ascii && peer_checks_what(d, XNPREP_UTS46_VERIFY_DNS_LENGTH, length_codes);
-     }},
-    {"icu_always_checks_hyphens_and_lengths",
-     [](const Uts46Difference &d) {
-       return d.to_ascii &&
-              peer_checks_what(d, XNPREP_UTS46_CHECK_HYPHENS | XNPREP_UTS46_VERIFY_DNS_LENGTH,
-                               hyphen_codes | length_codes);
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if (!d.to_ascii || (d.flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) ||
+           !(d.peer.errors & length_codes))
+         return {};
+       return with_flags(d, d.flags | XNPREP_UTS46_VERIFY_DNS_LENGTH);
      }},
     // VerifyDnsLength makes the empty root label of a name ending with a dot an error
-    // (A4_2); ICU lets a name end with a dot.  Without VerifyDnsLength the library gives
-    // ICU's value.
+    // (A4_2); ICU lets a name end with a dot.  The library without its final dot records
+    // no length error, and ICU's behaviour amounts to the library's without VerifyDnsLength
+    // (ICU checks the lengths itself).
     {"root_label_under_verify_dns_length",
-     [](const Uts46Difference &d) {
-       if (!d.to_ascii || d.ours.errors != XNPREP_UTS46_ERROR_A4_2 || !d.peer.passed ||
-           d.peer.value.empty() || d.peer.value.back() != '.')
-         return false;
-       const auto lenient = ours(d.input, d.flags & ~XNPREP_UTS46_VERIFY_DNS_LENGTH, true);
-       return lenient.passed && lenient.value == d.peer.value;
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if (!d.to_ascii || !(d.flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) ||
+           !(d.ours.errors & XNPREP_UTS46_ERROR_A4_2))
+         return {};
+       const auto processed = ours(d.input, d.flags, false).value;
+       if (processed.empty() || processed.back() != '.') return {};
+       const CodePoints without_dot(processed.begin(), processed.end() - 1);
+       if (ours(without_dot, d.flags, true).errors & length_codes) return {};
+       return with_flags(d, d.flags & ~XNPREP_UTS46_VERIFY_DNS_LENGTH);
      }},
-    // The library's ToUnicode output is a C string: a U+0000 in it (valid without
-    // UseSTD3ASCIIRules since UTS #46 16.0) ends it.
-    {"output_cut_at_nul",
-     [](const Uts46Difference &d) {
-       return !d.to_ascii && d.ours.passed && d.peer.passed && holds_any(d.peer.value, {0}) &&
-              d.ours.value == up_to_zero(d.peer.value);
+    // The library records U+0000 as disallowed (V7), since its zero-terminated results
+    // cannot carry it; UTS #46 16.0 made it valid (NV8) like the other ASCII controls, and
+    // ICU 72 accepts it without STD3 rules.  With U+0001 in its place (valid in both) the
+    // two agree.
+    {"nul_refused_by_library",
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if (!holds_any(d.input, {0}) || d.ours.passed || !(d.ours.errors & XNPREP_UTS46_ERROR_V7))
+         return {};
+       const auto input = replaced(d.input, 0, {1});
+       return Uts46Run{input, d.flags, icu(input, d.flags, d.to_ascii).outcome};
      }},
 };
 
@@ -329,8 +382,8 @@ void compare(Uts46Tally &tally, const std::vector<CodePoints> &names) {
 }
 
 void report(const Uts46Tally &tally) {
-  std::cout << "UTS #46 against ICU " << U_ICU_VERSION << " (Unicode "
-            << icu_unicode_age() / 100 << "." << icu_unicode_age() % 100 << "):\n"
+  std::cout << "UTS #46 against ICU " << U_ICU_VERSION << " (Unicode " << icu_unicode_age() / 100
+            << "." << icu_unicode_age() % 100 << "):\n"
             << tally.summary();
   report_unexplained(tally);
 }

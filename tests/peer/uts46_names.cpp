@@ -15,7 +15,9 @@ namespace xnprep_test {
 
 namespace {
 
-bool is_surrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool is_surrogate(std::uint32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
 
 std::string punycode_of(const CodePoints &text) {
   std::string out(4 * text.size() + 64, '\0');
@@ -26,14 +28,19 @@ std::string punycode_of(const CodePoints &text) {
   return out;
 }
 
-CodePoints ascii(const std::string &text) { return CodePoints(text.begin(), text.end()); }
+CodePoints ascii(const std::string &text) {
+  return CodePoints(text.begin(), text.end());
+}
 
-CodePoints ace_of(const CodePoints &label) { return ascii("xn--" + punycode_of(label)); }
+CodePoints ace_of(const CodePoints &label) {
+  return ascii("xn--" + punycode_of(label));
+}
 
 class NameGenerator {
  public:
   explicit NameGenerator(const CodePointAges &ages)
-      : engine_(46), new_in_16_(ages.assigned_in(unicode_age(16, 0))),
+      : engine_(46),
+        new_in_16_(ages.assigned_in(unicode_age(16, 0))),
         new_in_17_(ages.assigned_in(unicode_age(17, 0))) {}
 
   CodePoints name() {
@@ -83,14 +90,14 @@ class NameGenerator {
 
   CodePoints label() {
     static const std::vector<Kind> kinds = {
-        &NameGenerator::latin,        &NameGenerator::latin,      &NameGenerator::greek,
-        &NameGenerator::cyrillic,     &NameGenerator::arabic,     &NameGenerator::arabic,
-        &NameGenerator::hebrew,       &NameGenerator::devanagari, &NameGenerator::devanagari,
-        &NameGenerator::cjk,          &NameGenerator::hangul,     &NameGenerator::emoji,
-        &NameGenerator::fullwidth,    &NameGenerator::sharp_s,    &NameGenerator::punctuation,
-        &NameGenerator::punctuation,  &NameGenerator::newer,      &NameGenerator::any,
-        &NameGenerator::ace,          &NameGenerator::ace,        &NameGenerator::ace,
-        &NameGenerator::broken_ace,   &NameGenerator::broken_ace, &NameGenerator::hyphens,
+        &NameGenerator::latin,       &NameGenerator::latin,      &NameGenerator::greek,
+        &NameGenerator::cyrillic,    &NameGenerator::arabic,     &NameGenerator::arabic,
+        &NameGenerator::hebrew,      &NameGenerator::devanagari, &NameGenerator::devanagari,
+        &NameGenerator::cjk,         &NameGenerator::hangul,     &NameGenerator::emoji,
+        &NameGenerator::fullwidth,   &NameGenerator::sharp_s,    &NameGenerator::punctuation,
+        &NameGenerator::punctuation, &NameGenerator::newer,      &NameGenerator::any,
+        &NameGenerator::ace,         &NameGenerator::ace,        &NameGenerator::ace,
+        &NameGenerator::broken_ace,  &NameGenerator::broken_ace, &NameGenerator::hyphens,
         &NameGenerator::hyphens};
     CodePoints label = (this->*pick(kinds))();
     if (chance(15)) append(label, (this->*pick(kinds))());  // scripts mixed in one label
@@ -255,9 +262,8 @@ class NameGenerator {
   }
 
   CodePoints fullwidth() {
-    return some(8, [this](CodePoints &t) {
-      t.push_back(chance(70) ? in(0xFF01, 0xFF5E) : lower_ascii());
-    });
+    return some(
+        8, [this](CodePoints &t) { t.push_back(chance(70) ? in(0xFF01, 0xFF5E) : lower_ascii()); });
   }
 
   CodePoints sharp_s() {
@@ -286,9 +292,9 @@ class NameGenerator {
         t.push_back(pick<std::uint32_t>({'=', '<', '>', 0xFF1D}));
         t.push_back(0x0338);  // composes to U+2260, U+226E, U+226F
       } else if (roll < 90) {
-        t.push_back(pick<std::uint32_t>({' ', '!', '"', '#', '$', '%', '&', '\'', '(', ')', '*',
-                                         '+', ',', '/', ':', ';', '<', '=', '>', '?', '@', '[',
-                                         '\\', ']', '^', '_', '`', '{', '|', '}', '~', '%'}));
+        t.push_back(pick<std::uint32_t>({' ',  '!', '"', '#', '$', '%', '&', '\'', '(', ')', '*',
+                                         '+',  ',', '/', ':', ';', '<', '=', '>',  '?', '@', '[',
+                                         '\\', ']', '^', '_', '`', '{', '|', '}',  '~', '%'}));
         if (t.back() == '%' && chance(60)) {  // a percent escape
           t.push_back(pick<std::uint32_t>({'4', '2', 'C', 'c', '0', 'E', 'G'}));
           t.push_back(pick<std::uint32_t>({'1', 'E', 'e', '0', 'A', '9', 'g'}));
