@@ -369,8 +369,8 @@ void compare(Uts46Tally &tally, const std::vector<CodePoints> &names) {
       for (const auto &name : names) {
         const Uts46Outcome mine = ours(name, variant.flags, to_ascii);
         const IcuOutcome theirs = icu(name, variant.flags, to_ascii);
-        tally.record({operation, to_ascii, variant.flags, name, mine, theirs.outcome,
-                      icu_error_names(theirs.errors)},
+        tally.record({operation, to_ascii, to_ascii ? ours_to_ascii : ours_to_unicode,
+                      variant.flags, name, mine, theirs.outcome, icu_error_names(theirs.errors)},
                      classes);
         if (!mine.passed && !theirs.outcome.passed)
           tally.note(operation, error_sets_correspond(mine.errors, theirs.errors, to_ascii)
