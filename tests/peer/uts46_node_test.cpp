@@ -25,6 +25,7 @@
 
 #include "subprocess.hpp"
 #include "text.hpp"
+#include "uts46_causes.hpp"
 #include "uts46_code_point_ages.hpp"
 #include "uts46_differences.hpp"
 #include "uts46_names.hpp"
@@ -105,12 +106,6 @@ const CodePointAges &ages() {
 // with the URL parser, not with Node's ICU); the test Uts46NodePeer.UnicodeVersion checks
 // this.
 constexpr UnicodeAge node_table_age = unicode_age(15, 0);
-
-bool holds_any(const CodePoints &text, std::initializer_list<std::uint32_t> set) {
-  return std::any_of(text.begin(), text.end(), [&](std::uint32_t c) {
-    return std::find(set.begin(), set.end(), c) != set.end();
-  });
-}
 
 // The input, and the text after processing (Punycode decoded), hold a code point of the
 // set.
@@ -237,18 +232,6 @@ const std::vector<bool> &right_to_left() {
   return table;
 }
 
-std::vector<CodePoints> split_at_dots(const CodePoints &name) {
-  std::vector<CodePoints> labels(1);
-  for (const auto c : name) {
-    if (c == '.') {
-      labels.emplace_back();
-    } else {
-      labels.back().push_back(c);
-    }
-  }
-  return labels;
-}
-
 constexpr std::uint64_t bidi_codes = XNPREP_UTS46_ERROR_B1 | XNPREP_UTS46_ERROR_B2 |
                                      XNPREP_UTS46_ERROR_B3 | XNPREP_UTS46_ERROR_B4 |
                                      XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_B6;
@@ -282,26 +265,6 @@ CodePoints without_leading_delimiter(const std::vector<CodePoints> &labels,
         i < positions.size() && positions[i] && starts_with_leading_delimiter(labels[i]);
     for (std::size_t k = 0; k < labels[i].size(); ++k)
       if (!(drop && k == 4)) out.push_back(labels[i][k]);
-  }
-  return out;
-}
-
-bool table_entry_changed_in_16(std::uint32_t c) {
-  return (c >= 0x10A0 && c <= 0x10C5) || (c >= 0x2061 && c <= 0x2063) ||
-         (c >= 0x206A && c <= 0x206F) || (c >= 0x1D173 && c <= 0x1D17A) ||
-         (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) || c == 0x04C0 ||
-         c == 0x1806 || c == 0x180E || c == 0x2132 || c == 0x2183 || c == 0x3164 || c == 0xFFA0 ||
-         c == 0x2F868 || c == 0x2F874 || c == 0x2F91F || c == 0x2F95F || c == 0x2F9BF;
-}
-
-CodePoints replaced(const CodePoints &text, std::uint32_t c, const CodePoints &by) {
-  CodePoints out;
-  for (const auto x : text) {
-    if (x == c) {
-      out.insert(out.end(), by.begin(), by.end());
-    } else {
-      out.push_back(x);
-    }
   }
   return out;
 }
@@ -368,9 +331,8 @@ const std::vector<Uts46DifferenceClass> classes = {
               meets_any(d, [](std::uint32_t c) { return ages().age(c) > node_table_age; });
      },
      {}},
-    // UTS #46 16.0 gave up the mapping table's exceptions for IDNA2003 compatibility: these
-    // code points, disallowed in 15.0, are now mapped, ignored or valid (see
-    // uts46_icu_test.cpp).
+    // UTS #46 16.0 gave up the mapping table's exceptions for IDNA2003 compatibility
+    // (table_entry_changed_in_16): Node's 15.0 table still refuses those code points.
     {"idna2003_exceptions_dropped_in_16",
      [](const Uts46Difference &d) {
        return only_node_refuses(d) && meets_any(d, table_entry_changed_in_16);
