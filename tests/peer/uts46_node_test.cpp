@@ -207,29 +207,38 @@ bool has_ace_label_decoding_to_ascii(const CodePoints &name) {
   return false;
 }
 
-// The code points whose Bidi_Class is R or AL, from the data lines of
-// DerivedBidiClass.txt (unassigned code points, which its defaults cover, are disallowed).
-const std::vector<bool> &right_to_left() {
-  static const std::vector<bool> table = [] {
-    std::vector<bool> rtl(0x110000, false);
-    std::ifstream file(DERIVED_BIDI_CLASS_PATH);
-    if (!file) throw std::runtime_error("cannot read " DERIVED_BIDI_CLASS_PATH);
-    for (std::string line; std::getline(file, line);) {
-      line = line.substr(0, line.find('#'));
-      const auto semicolon = line.find(';');
-      if (semicolon == std::string::npos) continue;
-      std::istringstream value(line.substr(semicolon + 1));
-      std::string bidi_class;
-      value >> bidi_class;
-      if (bidi_class != "R" && bidi_class != "AL") continue;
-      const auto first = std::stoul(line, nullptr, 16);
-      const auto dots = line.find("..");
-      const auto last = dots < semicolon ? std::stoul(line.substr(dots + 2), nullptr, 16) : first;
-      for (auto c = first; c <= last; ++c) rtl[c] = true;
-    }
-    return rtl;
-  }();
-  return table;
+// The code points whose property, in a UCD file of "XXXX..YYYY ; VALUE" lines, is one of
+// `values` (code points only the file's defaults cover are unassigned, and disallowed).
+std::vector<bool> code_points_with(const std::string &path,
+                                   std::initializer_list<const char *> values) {
+  std::vector<bool> members(0x110000, false);
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  for (std::string line; std::getline(file, line);) {
+    line = line.substr(0, line.find('#'));
+    const auto semicolon = line.find(';');
+    if (semicolon == std::string::npos) continue;
+    std::istringstream field(line.substr(semicolon + 1));
+    std::string value;
+    field >> value;
+    if (std::none_of(values.begin(), values.end(), [&](const char *v) { return value == v; }))
+      continue;
+    const auto first = std::stoul(line, nullptr, 16);
+    const auto dots = line.find("..");
+    const auto last = dots < semicolon ? std::stoul(line.substr(dots + 2), nullptr, 16) : first;
+    for (auto c = first; c <= last; ++c) members[c] = true;
+  }
+  return members;
+}
+
+bool is_right_to_left(std::uint32_t c) {
+  static const auto members = code_points_with(DERIVED_BIDI_CLASS_PATH, {"R", "AL"});
+  return c < members.size() && members[c];
+}
+
+bool joins_to_the_left(std::uint32_t c) {
+  static const auto members = code_points_with(DERIVED_JOINING_TYPE_PATH, {"L", "D"});
+  return c < members.size() && members[c];
 }
 
 constexpr std::uint64_t bidi_codes = XNPREP_UTS46_ERROR_B1 | XNPREP_UTS46_ERROR_B2 |
@@ -237,14 +246,35 @@ constexpr std::uint64_t bidi_codes = XNPREP_UTS46_ERROR_B1 | XNPREP_UTS46_ERROR_
                                      XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_B6;
 constexpr std::uint64_t joiner_codes = XNPREP_UTS46_ERROR_C1 | XNPREP_UTS46_ERROR_C2;
 
+bool is_joiner(std::uint32_t c) {
+  return c == 0x200C || c == 0x200D;
+}
+
+// Every label with a joiner error either owes it to a later joiner than its first (the
+// label without its later joiners passes), or starts its joiners with a U+200C that has a
+// left- or dual-joining code point somewhere before it.
+bool joiner_errors_only_where_node_is_laxer(const Uts46Difference &d) {
+  if (!(ours_to_ascii(d.input, d.flags).errors & joiner_codes)) return false;
+  for (const auto &label : split_at_dots(ours_to_unicode(d.input, d.flags).value)) {
+    const auto first = std::find_if(label.begin(), label.end(), is_joiner);
+    if (first == label.end() || !(ours_to_ascii(label, d.flags).errors & joiner_codes)) continue;
+    CodePoints first_joiner_only(label.begin(), first + 1);
+    std::copy_if(first + 1, label.end(), std::back_inserter(first_joiner_only),
+                 [](std::uint32_t c) { return !is_joiner(c); });
+    if (!(ours_to_ascii(first_joiner_only, d.flags).errors & joiner_codes)) continue;
+    if (*first != 0x200C || std::none_of(label.begin(), first, joins_to_the_left)) return false;
+  }
+  return true;
+}
+
 // The library records a Bidi error, and only in labels that Node does not check: each
 // label that starts with an R or AL code point and holds no joiner passes the Bidi rule
 // on its own.
 bool bidi_errors_only_in_labels_node_skips(const Uts46Difference &d) {
   if (!(ours_to_ascii(d.input, d.flags).errors & bidi_codes)) return false;
   for (const auto &label : split_at_dots(ours_to_unicode(d.input, d.flags).value)) {
-    const bool checked_by_node = !label.empty() && label[0] < 0x110000 &&
-                                 right_to_left()[label[0]] && !holds_any(label, {0x200C, 0x200D});
+    const bool checked_by_node =
+        !label.empty() && is_right_to_left(label[0]) && !holds_any(label, {0x200C, 0x200D});
     if (checked_by_node && (ours_to_ascii(label, d.flags).errors & bidi_codes)) return false;
   }
   return true;
@@ -397,16 +427,16 @@ const std::vector<Uts46DifferenceClass> classes = {
          return {};
        return Uts46Run{d.input, d.flags & ~XNPREP_UTS46_CHECK_BIDI, {}};
      }},
-    // Node's CONTEXTJ check is laxer than RFC 5892 A.1 and A.2: in a label it is satisfied
-    // by its first joiner ("\u0930\u094D\u200D\u091B\u0935\u200D" passes, the second
-    // U+200D following no virama), and for U+200C it looks back past right-joining letters
-    // ("\u0628\u0648\u200C\u0643" passes, U+0648 being right-joining).  Without
-    // CheckJoiners the library agrees.
+    // Node's CONTEXTJ check is laxer than RFC 5892 A.1 and A.2: in a label it checks only
+    // the first joiner ("\u0930\u094D\u200D\u091B\u0935\u200D" passes, the second U+200D
+    // following no virama), and for U+200C it looks back past code points that do not join
+    // ("\u0628\u0648\u200C\u0643" and "\u0628a\u200C\u0643" pass, U+0648 being
+    // right-joining).  Without CheckJoiners the library agrees.
     {"node_contextj_laxer",
      {},
      [](const Uts46Difference &d) -> std::optional<Uts46Run> {
        if (!(d.flags & XNPREP_UTS46_CHECK_JOINERS) || !d.peer.passed ||
-           !(ours_to_ascii(d.input, d.flags).errors & joiner_codes))
+           !joiner_errors_only_where_node_is_laxer(d))
          return {};
        return Uts46Run{d.input, d.flags & ~XNPREP_UTS46_CHECK_JOINERS, {}};
      }},
