@@ -26,8 +26,7 @@ std::string explanation(const Uts46Difference &d, const std::vector<Uts46Differe
     Uts46Difference rest = d;
     rest.input = run->input;
     rest.flags = run->flags;
-    rest.ours = d.to_ascii ? ours_to_ascii(rest.input, rest.flags)
-                           : ours_to_unicode(rest.input, rest.flags);
+    rest.ours = d.ours_of(rest.input, rest.flags);
     if (run->peer) rest.peer = *run->peer;
     if (outcomes_agree(rest.ours, rest.peer)) return c.name;
     if (depth < 3)
@@ -65,10 +64,13 @@ std::string Uts46Tally::summary() const {
   std::string out(width, ' ');
   for (const auto &operation : operations_) out += " | " + operation;
   out += '\n';
-  std::vector<std::string> rows = rows_;
+  std::vector<std::string> rows = {"agreed"};
+  for (const auto &row : rows_)
+    if (row != "agreed") rows.push_back(row);
   for (const auto &[row, counts] : counts_)
     if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
   for (const auto &row : rows) {
+    if (counts_.count(row) == 0) continue;
     out += row + std::string(width - row.size(), ' ');
     for (const auto &operation : operations_) {
       const auto found = counts_.at(row).find(operation);

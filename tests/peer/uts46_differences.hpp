@@ -19,6 +19,9 @@ namespace xnprep_test {
 struct Uts46Difference {
   std::string operation;  // e.g. "ToASCII strict"
   bool to_ascii;
+  // The library's side of the operation (ours_to_ascii, for one), for runs with other
+  // inputs or options.
+  Uts46Outcome (*ours_of)(const CodePoints &, int);
   int flags;  // the library's options
   CodePoints input;
   Uts46Outcome ours;

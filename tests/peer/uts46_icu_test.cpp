@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "text.hpp"
+#include "uts46_causes.hpp"
 #include "uts46_code_point_ages.hpp"
 #include "uts46_differences.hpp"
 #include "uts46_names.hpp"
@@ -166,24 +167,6 @@ UnicodeAge icu_unicode_age() {
   return unicode_age(version[0], version[1]);
 }
 
-CodePoints replaced(const CodePoints &text, std::uint32_t c, const CodePoints &by) {
-  CodePoints out;
-  for (const auto x : text) {
-    if (x == c) {
-      out.insert(out.end(), by.begin(), by.end());
-    } else {
-      out.push_back(x);
-    }
-  }
-  return out;
-}
-
-bool holds_any(const CodePoints &text, std::initializer_list<std::uint32_t> set) {
-  return std::any_of(text.begin(), text.end(), [&](std::uint32_t c) {
-    return std::find(set.begin(), set.end(), c) != set.end();
-  });
-}
-
 bool subset(std::uint64_t codes, std::uint64_t of) {
   return (codes & ~of) == 0;
 }
@@ -205,18 +188,6 @@ bool only_icu_refuses_a_code_point(const Uts46Difference &d) {
   return d.ours.passed && !d.peer.passed && subset(d.peer.errors, disallowed_codes);
 }
 
-std::vector<CodePoints> split_at_dots(const CodePoints &name) {
-  std::vector<CodePoints> labels(1);
-  for (const auto c : name) {
-    if (c == '.') {
-      labels.emplace_back();
-    } else {
-      labels.back().push_back(c);
-    }
-  }
-  return labels;
-}
-
 // Some processed label has "--" in its 3rd and 4th code points and not in its 3rd and 4th
 // UTF-16 units (`in_code_points`), or the other way round.
 bool hyphens_3_4_differ_in_utf16(const Uts46Difference &d, bool in_code_points) {
@@ -232,20 +203,6 @@ bool hyphens_3_4_differ_in_utf16(const Uts46Difference &d, bool in_code_points) 
     if (hyphens_3_4(label) == in_code_points && hyphens_3_4(units) != in_code_points) return true;
   }
   return false;
-}
-
-// Code points whose entries in the mapping table UTS #46 16.0 changed when it gave up the
-// exceptions kept for IDNA2003 compatibility (ICU 72 has the 15.0 table): disallowed there,
-// now mapped (Georgian capitals to their lower case, U+04C0, U+2132, U+2183 and five CJK
-// compatibility ideographs whose decompositions Unicode corrected after 3.2), ignored
-// (the Hangul fillers, U+17B4, U+17B5, U+180E, invisible operators, deprecated format
-// controls and musical formatting controls), or valid (U+1806).
-bool table_entry_changed_in_16(std::uint32_t c) {
-  return (c >= 0x10A0 && c <= 0x10C5) || (c >= 0x2061 && c <= 0x2063) ||
-         (c >= 0x206A && c <= 0x206F) || (c >= 0x1D173 && c <= 0x1D17A) ||
-         (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) || c == 0x04C0 ||
-         c == 0x1806 || c == 0x180E || c == 0x2132 || c == 0x2183 || c == 0x3164 || c == 0xFFA0 ||
-         c == 0x2F868 || c == 0x2F874 || c == 0x2F91F || c == 0x2F95F || c == 0x2F9BF;
 }
 
 constexpr std::uint64_t hyphen_codes = XNPREP_UTS46_ERROR_V2 | XNPREP_UTS46_ERROR_V3;
@@ -266,6 +223,8 @@ const std::vector<Uts46DifferenceClass> classes = {
               meets_any(d, [](std::uint32_t c) { return ages().age(c) > icu_unicode_age(); });
      },
      {}},
+    // UTS #46 16.0 gave up the mapping table's exceptions for IDNA2003 compatibility
+    // (table_entry_changed_in_16): ICU 72 still refuses those code points.
     {"idna2003_exceptions_dropped_in_16",
      [](const Uts46Difference &d) {
        return only_icu_refuses_a_code_point(d) && meets_any(d, table_entry_changed_in_16);
@@ -369,8 +328,8 @@ void compare(Uts46Tally &tally, const std::vector<CodePoints> &names) {
       for (const auto &name : names) {
         const Uts46Outcome mine = ours(name, variant.flags, to_ascii);
         const IcuOutcome theirs = icu(name, variant.flags, to_ascii);
-        tally.record({operation, to_ascii, variant.flags, name, mine, theirs.outcome,
-                      icu_error_names(theirs.errors)},
+        tally.record({operation, to_ascii, to_ascii ? ours_to_ascii : ours_to_unicode,
+                      variant.flags, name, mine, theirs.outcome, icu_error_names(theirs.errors)},
                      classes);
         if (!mine.passed && !theirs.outcome.passed)
           tally.note(operation, error_sets_correspond(mine.errors, theirs.errors, to_ascii)
