@@ -325,9 +325,9 @@ namespace detail {
 // The C functions that take text without a length, and those of one label, read it up to
 // its first zero, so text holding one would be cut short there: every wrapper of such a
 // function refuses it instead, as text that does not convert (zero_in_text gives the
-// error of the function's family, IDNA, Stringprep or UTS #46).  UTS #46 processing takes
-// a length, but a U+0000 of the input passes into its zero-terminated output, which would
-// be cut short there.
+// error of the function's family, IDNA, Stringprep or UTS #46).  UTS #46 ToUnicode takes a
+// length, but its zero-terminated output, which it gives even when it records V7 for a
+// U+0000, would end at that U+0000.
 inline bool holds_zero(std::string_view text) noexcept {
   return text.find('\0') != std::string_view::npos;
 }
@@ -674,10 +674,9 @@ struct processed_name {
 };
 
 // UTS #46 ToASCII (section 4.2) of a UTF-8 name.  Fails with XNPREP_UTS46_ERRORS_RECORDED,
-// whose error().uts46_errors() holds the status codes, when processing recorded any;
-// with XNPREP_UTS46_INVALID_UTF8 for text that is not UTF-8 or holds U+0000.
+// whose error().uts46_errors() holds the status codes, when processing recorded any (V7
+// for a U+0000); with XNPREP_UTS46_INVALID_UTF8 for text that is not UTF-8.
 inline result<std::string> to_ascii(std::string_view utf8_name, const options &opts = {}) {
-  if (detail::holds_zero(utf8_name)) return detail::zero_in_text(family::uts46);
   char *out = nullptr;
   std::uint64_t recorded = 0;
   const int rc =
