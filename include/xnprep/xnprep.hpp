@@ -325,7 +325,9 @@ namespace detail {
 // The C functions that take text without a length, and those of one label, read it up to
 // its first zero, so text holding one would be cut short there: every wrapper of such a
 // function refuses it instead, as text that does not convert (zero_in_text gives the
-// error of the function's family, IDNA or Stringprep).
+// error of the function's family, IDNA, Stringprep or UTS #46).  UTS #46 ToUnicode takes a
+// length, but its zero-terminated output, which it gives even when it records V7 for a
+// U+0000, would end at that U+0000.
 inline bool holds_zero(std::string_view text) noexcept {
   return text.find('\0') != std::string_view::npos;
 }
@@ -335,7 +337,17 @@ inline bool holds_zero(std::u32string_view text) noexcept {
 }
 
 constexpr error zero_in_text(family f) noexcept {
+  if (f == family::uts46) return error(f, XNPREP_UTS46_INVALID_UTF8);
   return error(f, f == family::idna ? int{IDNA_ICONV_ERROR} : int{STRINGPREP_ICONV_ERROR});
+}
+
+// An IDNA2008 check's result: a rule failure carries the position of the offending code
+// point; text that is not UTF-8 and a lack of memory have none.
+inline result<void> idna2008_result(int rc, std::size_t position) {
+  if (rc == XNPREP_IDNA2008_SUCCESS) return {};
+  if (rc == XNPREP_IDNA2008_INVALID_UTF8 || rc == XNPREP_IDNA2008_MALLOC_ERROR)
+    return error(family::idna2008, rc);
+  return error(family::idna2008, rc, position);
 }
 
 // The code points of text followed by a zero, so that the array is never empty and suits
@@ -661,42 +673,30 @@ struct processed_name {
   bool passed() const noexcept { return errors.empty(); }
 };
 
-namespace detail {
-
-// The C functions hand out zero-terminated text, so a U+0000 of the input, which passes
-// into the output, would cut it short there: such text is refused before processing, as
-// text that cannot be processed.
-constexpr error zero_in_text() noexcept {
-  return error(family::uts46, XNPREP_UTS46_INVALID_UTF8);
-}
-
-}  // namespace detail
-
 // UTS #46 ToASCII (section 4.2) of a UTF-8 name.  Fails with XNPREP_UTS46_ERRORS_RECORDED,
-// whose error().uts46_errors() holds the status codes, when processing recorded any;
-// with XNPREP_UTS46_INVALID_UTF8 for text that is not UTF-8 or holds U+0000.
+// whose error().uts46_errors() holds the status codes, when processing recorded any (V7
+// for a U+0000); with XNPREP_UTS46_INVALID_UTF8 for text that is not UTF-8.
 inline result<std::string> to_ascii(std::string_view utf8_name, const options &opts = {}) {
-  if (xnprep::detail::holds_zero(utf8_name)) return detail::zero_in_text();
   char *out = nullptr;
   std::uint64_t recorded = 0;
   const int rc =
       ::xnprep_uts46_to_ascii(utf8_name.data(), utf8_name.size(), &out, opts.flags(), &recorded);
   if (rc != XNPREP_UTS46_SUCCESS) return error(family::uts46, rc, errors(recorded));
-  return xnprep::detail::take(out);
+  return detail::take(out);
 }
 
 // UTS #46 ToUnicode (section 4.3) of a UTF-8 name: the processed name with the status
 // codes recorded, which do not make it fail.  Fails only with XNPREP_UTS46_INVALID_UTF8
 // (text that is not UTF-8 or holds U+0000) and XNPREP_UTS46_MALLOC_ERROR.
 inline result<processed_name> to_unicode(std::string_view utf8_name, const options &opts = {}) {
-  if (xnprep::detail::holds_zero(utf8_name)) return detail::zero_in_text();
+  if (detail::holds_zero(utf8_name)) return detail::zero_in_text(family::uts46);
   char *out = nullptr;
   std::uint64_t recorded = 0;
   const int rc =
       ::xnprep_uts46_to_unicode(utf8_name.data(), utf8_name.size(), &out, opts.flags(), &recorded);
   if (rc != XNPREP_UTS46_SUCCESS && rc != XNPREP_UTS46_ERRORS_RECORDED)
     return error(family::uts46, rc);
-  return processed_name{xnprep::detail::take(out), errors(recorded)};
+  return processed_name{detail::take(out), errors(recorded)};
 }
 
 // The version of the Unicode and IDNA data behind UTS #46 and IDNA2008 ("17.0.0").
@@ -710,26 +710,13 @@ inline const char *unicode_version() noexcept {
 
 namespace idna2008 {
 
-namespace detail {
-
-// A rule failure carries the position of the offending code point; text that is not
-// UTF-8 and a lack of memory have none.
-inline result<void> checked(int rc, std::size_t position) {
-  if (rc == XNPREP_IDNA2008_SUCCESS) return {};
-  if (rc == XNPREP_IDNA2008_INVALID_UTF8 || rc == XNPREP_IDNA2008_MALLOC_ERROR)
-    return error(family::idna2008, rc);
-  return error(family::idna2008, rc, position);
-}
-
-}  // namespace detail
-
 // Checks one U-label or A-label against the IDNA2008 registration rules (RFC 5891
 // section 4), with no mapping; a failure gives the rule and the offset in code points of
 // the offending code point (0 for rules about the whole label).
 inline result<void> check_label(std::string_view utf8_label) {
   std::size_t position = 0;
   const int rc = ::xnprep_idna2008_check_label(utf8_label.data(), utf8_label.size(), &position);
-  return detail::checked(rc, position);
+  return detail::idna2008_result(rc, position);
 }
 
 // Checks a domain name label by label (split at "." only; one final "." allowed); the
@@ -737,7 +724,7 @@ inline result<void> check_label(std::string_view utf8_label) {
 inline result<void> check(std::string_view utf8_name) {
   std::size_t position = 0;
   const int rc = ::xnprep_idna2008_check_name(utf8_name.data(), utf8_name.size(), &position);
-  return detail::checked(rc, position);
+  return detail::idna2008_result(rc, position);
 }
 
 }  // namespace idna2008

@@ -184,7 +184,21 @@ const Case cases[] = {
        "(at character 3)"},
       {"\u05d0a", "",
        "XNPREP_IDNA2008_BIDI_RULE_2: Bidi rule 2: character not allowed in an RTL label "
-       "(at character 2)"}}},
+       "(at character 2)"},
+      // Rules about a whole label point at its first code point.
+      {"a..b", "", "XNPREP_IDNA2008_EMPTY_LABEL: Empty label (at character 3)"},
+      {"x.a\u0308", "",
+       "XNPREP_IDNA2008_NOT_NFC: Label not in Normalization Form C (at character 3)"},
+      {"xn--FA-HIA.de", "",
+       "XNPREP_IDNA2008_INVALID_ACE: Invalid A-label (not lower-case Punycode of a U-label) "
+       "(at character 1)"},
+      {"ab--c.x", "",
+       "XNPREP_IDNA2008_HYPHEN_3_4: Hyphen-minus in both the 3rd and 4th positions "
+       "(at character 3)"},
+      {"x.-ab", "",
+       "XNPREP_IDNA2008_LEADING_HYPHEN: Label begins with a hyphen-minus (at character 3)"},
+      {"x.ab-", "",
+       "XNPREP_IDNA2008_TRAILING_HYPHEN: Label ends with a hyphen-minus (at character 5)"}}},
 };
 
 std::string describe(const Case &c) {
