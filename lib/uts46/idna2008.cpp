@@ -8,13 +8,13 @@
 #include "support/small_buffer.hpp"
 #include "unicode/utf8_buffer.hpp"
 #include "uts46/idna2008_label.hpp"
+#include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
 
 namespace xnprep::uts46 {
 
 namespace {
 
-constexpr std::size_t max_name_length = 253;
 constexpr std::uint32_t full_stop = '.';
 
 // The code points of UTF-8 input, or the result code that refuses it.
@@ -82,16 +82,16 @@ Idna2008Verdict check_labels(std::span<const std::uint32_t> name) {
   const bool bidi = std::any_of(labels.begin(), labels.end(), [&](const NameLabel &label) {
     return has_right_to_left(u_label_of(label));
   });
-  std::size_t name_length = labels.size() - 1;  // the "." between labels
+  ByteBuffer ace_form;  // the name in A-label form, without the root label
   for (const NameLabel &label : labels) {
-    std::size_t ace_length = 0;
+    if (!ace_form.empty() && !ace_form.push_back('.')) return {XNPREP_IDNA2008_MALLOC_ERROR, 0};
     Idna2008Verdict verdict = label.read;
     if (verdict.rc == XNPREP_IDNA2008_SUCCESS)
-      verdict = check_u_label(u_label_of(label), bidi, ace_length);
+      verdict = check_u_label(u_label_of(label), bidi, ace_form);
     if (verdict.rc != XNPREP_IDNA2008_SUCCESS) return {verdict.rc, label.start + verdict.position};
-    name_length += ace_length;
   }
-  if (name_length > max_name_length) return {XNPREP_IDNA2008_NAME_TOO_LONG, 0};
+  if (!dns_name_length_ok({ace_form.data(), ace_form.size()}))
+    return {XNPREP_IDNA2008_NAME_TOO_LONG, 0};
   return {};
 }
 
@@ -112,8 +112,8 @@ int xnprep_idna2008_check_label(const char *label, size_t length, size_t *positi
   Idna2008Verdict verdict = read_label({code_points.data(), code_points.size()}, u_label);
   if (verdict.rc == XNPREP_IDNA2008_SUCCESS) {
     const std::span<const std::uint32_t> text{u_label.data(), u_label.size()};
-    std::size_t ace_length = 0;
-    verdict = check_u_label(text, has_right_to_left(text), ace_length);
+    ByteBuffer ace_form;
+    verdict = check_u_label(text, has_right_to_left(text), ace_form);
   }
   return report(verdict, position);
 }

@@ -8,13 +8,12 @@
 #include "uts46/ace_label.hpp"
 #include "uts46/idna2008_context.hpp"
 #include "uts46/idna_mapping.hpp"
+#include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
 
 namespace xnprep::uts46 {
 
 namespace {
-
-constexpr std::size_t max_label_length = 63;
 
 constexpr Idna2008Verdict invalid_ace{XNPREP_IDNA2008_INVALID_ACE, 0};
 constexpr Idna2008Verdict no_memory{XNPREP_IDNA2008_MALLOC_ERROR, 0};
@@ -23,7 +22,8 @@ bool is_ascii(std::span<const std::uint32_t> text) {
   return std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; });
 }
 
-bool has_ace_prefix(std::span<const std::uint32_t> label) {
+// The ACE prefix in any case: UTS #46 sees it only in lower case, after mapping.
+bool has_ace_prefix_in_any_case(std::span<const std::uint32_t> label) {
   const auto lower = [](std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
   return label.size() >= 4 && lower(label[0]) == 'x' && lower(label[1]) == 'n' && label[2] == '-' &&
          label[3] == '-';
@@ -57,16 +57,18 @@ Idna2008Verdict read_a_label(std::span<const std::uint32_t> label, CodePointBuff
   return {};
 }
 
-// Check 9; `length` receives the length of the A-label form when it passes.
-Idna2008Verdict check_ace_length(std::span<const std::uint32_t> u_label, std::size_t &length) {
+// Check 9: appends the A-label form of the label to `ace_form` when it is short enough.
+Idna2008Verdict append_ace_form(std::span<const std::uint32_t> u_label, ByteBuffer &ace_form) {
   constexpr Idna2008Verdict too_long{XNPREP_IDNA2008_LABEL_TOO_LONG, 0};
-  if (u_label.size() > max_label_length) return too_long;  // every code point takes a byte or more
+  // Every code point takes a byte or more of the A-label form.
+  if (!dns_label_length_ok(u_label.size())) return too_long;
+  const std::size_t start = ace_form.size();
   if (is_ascii(u_label)) {
-    length = u_label.size();
+    if (!ace_form.reserve(start + u_label.size())) return no_memory;
+    for (const std::uint32_t c : u_label) ace_form.push_back_unchecked(static_cast<char>(c));
     return {};
   }
-  ByteBuffer encoded;
-  switch (append_ace_label(u_label, encoded)) {
+  switch (append_ace_label(u_label, ace_form)) {
     case Encoded::ok:
       break;
     case Encoded::failed:
@@ -74,9 +76,7 @@ Idna2008Verdict check_ace_length(std::span<const std::uint32_t> u_label, std::si
     case Encoded::no_memory:
       return no_memory;
   }
-  if (encoded.size() > max_label_length) return too_long;
-  length = encoded.size();
-  return {};
+  return dns_label_length_ok(ace_form.size() - start) ? Idna2008Verdict{} : too_long;
 }
 
 }  // namespace
@@ -85,12 +85,12 @@ Idna2008Verdict read_label(std::span<const std::uint32_t> label,
                            CodePointBuffer &u_label) noexcept {
   u_label.clear();
   if (label.empty()) return {XNPREP_IDNA2008_EMPTY_LABEL, 0};
-  if (has_ace_prefix(label)) return read_a_label(label, u_label);
+  if (has_ace_prefix_in_any_case(label)) return read_a_label(label, u_label);
   return u_label.append(label.data(), label.size()) ? Idna2008Verdict{} : no_memory;
 }
 
 Idna2008Verdict check_u_label(std::span<const std::uint32_t> u_label, bool bidi,
-                              std::size_t &ace_length) noexcept {
+                              ByteBuffer &ace_form) noexcept {
   CodePointBuffer normalized;
   if (!current_unicode::nfc(u_label, normalized)) return no_memory;
   const auto difference =
@@ -98,11 +98,12 @@ Idna2008Verdict check_u_label(std::span<const std::uint32_t> u_label, bool bidi,
   if (difference.first != u_label.end() || difference.second != normalized.end())
     return {XNPREP_IDNA2008_NOT_NFC, static_cast<std::size_t>(difference.first - u_label.begin())};
 
-  const std::size_t last = u_label.size() - 1;
-  if (u_label.size() >= 4 && u_label[2] == '-' && u_label[3] == '-')
-    return {XNPREP_IDNA2008_HYPHEN_3_4, 2};
-  if (u_label[0] == '-') return {XNPREP_IDNA2008_LEADING_HYPHEN, 0};
-  if (u_label[last] == '-') return {XNPREP_IDNA2008_TRAILING_HYPHEN, last};
+  // The hyphen rules are those of UTS #46 CheckHyphens, V2 and V3.
+  const ErrorSet hyphens = hyphen_errors(u_label);
+  if ((hyphens & XNPREP_UTS46_ERROR_V2) != 0) return {XNPREP_IDNA2008_HYPHEN_3_4, 2};
+  if ((hyphens & XNPREP_UTS46_ERROR_V3) != 0)
+    return u_label[0] == '-' ? Idna2008Verdict{XNPREP_IDNA2008_LEADING_HYPHEN, 0}
+                             : Idna2008Verdict{XNPREP_IDNA2008_TRAILING_HYPHEN, u_label.size() - 1};
 
   if (current_unicode::is_mark(current_unicode::properties(u_label[0])))
     return {XNPREP_IDNA2008_LEADING_COMBINING_MARK, 0};
@@ -132,7 +133,7 @@ Idna2008Verdict check_u_label(std::span<const std::uint32_t> u_label, bool bidi,
     if (failures != 0) return {XNPREP_IDNA2008_BIDI_RULE_1 + std::countr_zero(failures), position};
   }
 
-  return check_ace_length(u_label, ace_length);
+  return append_ace_form(u_label, ace_form);
 }
 
 }  // namespace xnprep::uts46

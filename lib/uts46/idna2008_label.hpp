@@ -8,7 +8,7 @@
 //      checks 3 to 9 then apply to that U-label and its offsets;
 //   3. the label is in NFC (section 4.1);
 //   4. no "--" in the 3rd and 4th positions, then no leading, then no trailing "-"
-//      (section 4.2.3.1);
+//      (section 4.2.3.1; UTS #46 CheckHyphens);
 //   5. the first code point is not a combining mark (section 4.2.3.2);
 //   6. no code point is DISALLOWED or UNASSIGNED (section 4.2.2), in order of position;
 //   7. every CONTEXTJ and CONTEXTO code point meets its rule of RFC 5892 Appendix A, in
@@ -41,10 +41,10 @@ struct Idna2008Verdict {
 // is no A-label).
 Idna2008Verdict read_label(std::span<const std::uint32_t> label, CodePointBuffer &u_label) noexcept;
 
-// Checks 3 to 9 on a non-empty U-label, check 8 only when `bidi` is set.  On success
-// `ace_length` receives the length in bytes of the label's A-label form.
+// Checks 3 to 9 on a non-empty U-label, check 8 only when `bidi` is set.  On success the
+// label's A-label form is appended to `ace_form`.
 Idna2008Verdict check_u_label(std::span<const std::uint32_t> u_label, bool bidi,
-                              std::size_t &ace_length) noexcept;
+                              ByteBuffer &ace_form) noexcept;
 
 }  // namespace xnprep::uts46
 
