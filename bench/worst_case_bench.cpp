@@ -1,8 +1,9 @@
 // Every entry point on a megabyte of the input that is worst for it: long runs of
 // combining marks, characters that map to many or to nothing, labels of a megabyte,
 // Punycode whose every insertion goes to the front, PR#29 candidates, names of a
-// hundred thousand labels.  Each result is checked against the one the algorithms give
-// (built directly from the repeated unit) before it is timed.
+// hundred thousand labels, and for UTS #46 joiners and right-to-left text to check.  Each result is
+// checked against the one the algorithms give (built directly from the repeated unit) before it is
+// timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -460,6 +461,95 @@ void register_charset() {
       [=] { return stringprep_check_version(version.c_str()) == nullptr; }, true);
 }
 
+// A UTS #46 result: the code, the error set and the output ("(null)" when there is none).
+struct Uts46Result {
+  int code;
+  std::uint64_t errors;
+  std::string output;
+  bool operator==(const Uts46Result &) const = default;
+};
+
+Uts46Result success(const std::string &output) {
+  return {XNPREP_UTS46_SUCCESS, 0, output};
+}
+
+// ToUnicode's output with errors, and ToASCII's lack of one.
+Uts46Result recorded(std::uint64_t errors, const std::string &output = "(null)") {
+  return {XNPREP_UTS46_ERRORS_RECORDED, errors, output};
+}
+
+template <typename Convert>
+auto uts46_call(Convert convert, std::string input, int flags) {
+  return [=] {
+    char *out = nullptr;
+    std::uint64_t errors = 0;
+    const int rc = convert(input.data(), input.size(), &out, flags, &errors);
+    return Uts46Result{rc, errors, take_string(out)};
+  };
+}
+
+// "xn--" and the Punycode of one label's UTF-8.
+std::string ace_of(const std::string &label) {
+  return "xn--" + punycode_of(code_points_of(label));
+}
+
+void register_uts46() {
+  struct Case {
+    const char *name;
+    std::string input;
+    int flags;
+    Uts46Result to_unicode, to_ascii;
+  };
+  // Every check but the DNS lengths, which a megabyte exceeds.
+  constexpr int strict = XNPREP_UTS46_STRICT & ~XNPREP_UTS46_VERIFY_DNS_LENGTH;
+  const std::string marks = "b" + repeat(utf8_of({0x0316, 0x0301}), units(4));
+  const std::string ordered_marks =
+      "b" + repeat(utf8_of({0x0316}), units(4)) + repeat(utf8_of({0x0301}), units(4));
+  const std::string fdfa = repeat(fdfa_expansion, units(3));
+  // Arabic letters joined by ZWNJ across a transparent mark on each side (RFC 5892 A.1),
+  // one right-to-left label.
+  const std::string joined =
+      repeat(utf8_of({0x0628, 0x0308, 0x200C, 0x0308}), units(9)) + utf8_of({0x0628});
+  const std::string digits_a = "xn--" + std::string(megabyte - 4, 'a');
+  const std::string descending_ace = "xn--" + punycode_of(descending());
+  const std::string late_rtl = std::string(megabyte - 2, 'a') + utf8_of({0x05D0});
+  const std::vector<Case> cases = {
+      // Half a million marks to put in canonical order.
+      {"combining marks", marks, strict, success(ordered_marks), success(ace_of(ordered_marks))},
+      // The longest mapping, a label of six million code points.
+      {"U+FDFA", repeat(utf8_of({0xFDFA}), units(3)), 0, success(fdfa), success(ace_of(fdfa))},
+      // A ZWNJ context and the Bidi rule at every fourth code point.
+      {"joiners in right-to-left text", joined, XNPREP_UTS46_WHATWG, success(joined),
+       success(ace_of(joined))},
+      // A name that becomes a Bidi domain name with its last code point.
+      {"right-to-left at the end", late_rtl, XNPREP_UTS46_WHATWG,
+       recorded(XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_B6, late_rtl),
+       recorded(XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_B6)},
+      // Punycode of a megabyte: each "a" is a delta of 0, so every code point is U+0080, a
+      // control; and descending code points, each inserted at the front.
+      {"xn-- and digits a", digits_a, strict,
+       recorded(XNPREP_UTS46_ERROR_V7, repeat(utf8_of({0x0080}), megabyte - 4)),
+       recorded(XNPREP_UTS46_ERROR_V7)},
+      {"xn-- and descending code points", descending_ace, strict,
+       recorded(XNPREP_UTS46_ERROR_V7, utf8_of(descending())), recorded(XNPREP_UTS46_ERROR_V7)},
+      // Names of a hundred thousand labels or more.
+      {"ASCII labels", repeat(std::string("a."), units(2)), strict,
+       success(repeat(std::string("a."), units(2))), success(repeat(std::string("a."), units(2)))},
+      {"non-ASCII labels", repeat(utf8_of({0xC4, '.'}), units(3)), strict,
+       success(repeat(utf8_of({0xE4, '.'}), units(3))),
+       success(repeat(std::string("xn--4ca."), units(3)))},
+      {"ACE labels", repeat(std::string("xn--4ca."), units(8)), strict,
+       success(repeat(utf8_of({0xE4, '.'}), units(8))),
+       success(repeat(std::string("xn--4ca."), units(8)))},
+  };
+  for (const Case &c : cases) {
+    add(std::string("Uts46ToUnicode/") + c.name,
+        uts46_call(xnprep_uts46_to_unicode, c.input, c.flags), c.to_unicode);
+    add(std::string("Uts46ToAscii/") + c.name, uts46_call(xnprep_uts46_to_ascii, c.input, c.flags),
+        c.to_ascii);
+  }
+}
+
 const bool registered = [] {
   register_unicode_core();
   register_stringprep();
@@ -468,6 +558,7 @@ const bool registered = [] {
   register_tld();
   register_pr29();
   register_charset();
+  register_uts46();
   return true;
 }();
 

@@ -2,8 +2,9 @@
 """Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
 
 The seeds are the vectors of the self-test programs (the labels of idna-test with their
-ACE forms, the NFKC pairs of nfkc-test, the names of tld-test), the RFC 3492 samples and
-the edge cases the unit tests single out, each wrapped in the choice bytes that its
+ACE forms, the NFKC pairs of nfkc-test, the names of tld-test), the RFC 3492 samples,
+sources of the UTS #46 conformance file IdnaTestV2.txt and the edge cases the unit tests
+single out, each wrapped in the choice bytes that its
 target reads first.  Run it again after changing a target's input layout; the file names
 are hashes of the contents, so the directory only ever gains files.
 """
@@ -66,6 +67,23 @@ def tld_names():
     source = (ROOT / "tests/programs/tld_self_test.cpp").read_text()
     body = source[source.index("tld_test_vectors[]"):]
     return [s for s in c_strings(body[: body.index("};")]) if len(s) > 2 and b" " not in s]
+
+
+def uts46_sources():
+    """Sources of IdnaTestV2.txt, unescaped: the first line of each set of status codes the
+    file gives, and every 25th line."""
+    path = ROOT / "data/idna-17.0.0/IdnaTestV2.txt"
+    sources, seen = [], set()
+    lines = [line.split("#", 1)[0].strip() for line in path.read_text(encoding="utf-8").splitlines()]
+    for i, fields in enumerate(line.split(";") for line in lines if line):
+        codes = frozenset(re.findall(r"[A-Z][0-9A-Z_]*", ";".join(fields[2::2])))
+        if codes in seen and i % 25 != 0:
+            continue
+        seen.add(codes)
+        source = re.sub(r"\\u([0-9A-Fa-f]{4})|\\x\{([0-9A-Fa-f]+)\}",
+                        lambda m: chr(int(m.group(1) or m.group(2), 16)), fields[0].strip())
+        sources.append(source.encode("utf-8", "surrogatepass"))
+    return sources
 
 
 def u(*cps):
@@ -134,6 +152,19 @@ def main():
     write("pr29", texts)
     pairs = [(0, 2), (2, 0), (0, 3), (3, 0), (0, 5), (5, 0), (0, 7), (0, 9), (9, 0), (0, 10),
              (10, 0), (0, 13), (0, 16), (16, 0), (1, 0)]
+    # Flag bytes: every check (as IdnaTestV2.txt runs them), that and Transitional, the URL
+    # Standard's, none, and every check with IgnoreInvalidPunycode.
+    uts46_flags = [0x3E, 0x3F, 0x0C, 0x00, 0x7E]
+    uts46 = uts46_sources() + [
+        b"", b".", b"..", b"a..b", b".a", b"a.", b"xn--", b"xn---", b"xn--ASCII-", b"xn--ab-!",
+        u(0x78, 0x6E, 0x2D, 0x2D, 0x61, 0x2D, 0xE4), b"xn--xn--a--gua.pt", b"xn--u-ccb",
+        b"a" * 63 + b".b", b"a" * 64, (b"a" * 63 + b".") * 4, b"a" * 253, b"a" * 254,
+        b"a" * 252 + b".", u(0xFDFA) * 8, u(0x61, 0x94D, 0x200C, 0x62), u(0x200D),
+        u(0x628, 0x308, 0x200C, 0x308, 0x628), u(0x30, 0xE0, 0x2E, 0x5D0), u(0xFF1D, 0x338),
+        u(0x2477, 0x2E) + b"four", u(0x1E9E) + b".de", b"Fa" + u(0xDF) + b".de", b"a\x00b",
+        u(0x3002, 0xFF0E, 0xFF61)] + INVALID_UTF8
+    write("uts46", [bytes([uts46_flags[i % 5]]) + t for i, t in enumerate(uts46)] +
+          [bytes([0x3E]) + t for t in uts46[::5]])
     write("charset", [bytes(p) + t for p in pairs for t in labels[:6] + INVALID_UTF8[:4] + [b"foo"]])
 
 

@@ -447,6 +447,70 @@ TEST(AllocationFailure, Pr29) {
   });
 }
 
+// ---- UTS #46 -------------------------------------------------------------------------------
+
+// Twenty-five labels and some 200 code points, more than the in-place room of processing's
+// buffers: upper case and U+FB01 to map, "a" U+0301 to compose, an "xn--" label to decode,
+// a ZWJ after a virama for CheckJoiners and a Hebrew label that makes the name a Bidi
+// domain name; the ideographic full stop separates labels too.
+const std::string uts46_unit =
+    "B\xC3\xBC"
+    "cher.xn--bcher-kva\xE3\x80\x82\xEF\xAC\x81le.\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D."
+    "a\xCC\x81"
+    "b.\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7.";
+const std::string uts46_name = uts46_unit + uts46_unit + uts46_unit + uts46_unit + "example";
+const std::string uts46_ascii_unit =
+    "xn--bcher-kva.xn--bcher-kva.file.xn--9dbne9b.xn--b-tfa.xn--11b2ezcw70k.";
+// Every check but the DNS lengths, which the name exceeds.
+constexpr int uts46_flags = XNPREP_UTS46_STRICT & ~XNPREP_UTS46_VERIFY_DNS_LENGTH;
+
+// Every failure gives XNPREP_UTS46_MALLOC_ERROR and no output; without one, the call gives
+// `expected_rc` and, when `expected` is not null, that output.
+template <typename Convert>
+void sweep_uts46(Convert convert, const std::string &input, int expected_rc, const char *expected) {
+  sweep([&](long n) {
+    char marker;
+    char *out = &marker;
+    std::uint64_t errors = 0;
+    const auto rc = call_failing(n, [&] {
+                      return convert(input.data(), input.size(), &out, uts46_flags, &errors);
+                    }).result;
+    if (!failed()) {
+      ASSERT_EQ(rc, expected_rc);
+      if (expected != nullptr) {
+        EXPECT_STREQ(out, expected);
+      } else {
+        EXPECT_EQ(out, nullptr);
+      }
+      std::free(out);
+      return;
+    }
+    EXPECT_EQ(rc, XNPREP_UTS46_MALLOC_ERROR);
+    EXPECT_EQ(out, nullptr);
+  });
+}
+
+TEST(AllocationFailure, Uts46ToAscii) {
+  const std::string ascii =
+      uts46_ascii_unit + uts46_ascii_unit + uts46_ascii_unit + uts46_ascii_unit + "example";
+  sweep_uts46(xnprep_uts46_to_ascii, uts46_name, XNPREP_UTS46_SUCCESS, ascii.c_str());
+  // A label that breaks the hyphen rule: processing runs to its end, and no output.
+  sweep_uts46(xnprep_uts46_to_ascii, uts46_name + ".-x", XNPREP_UTS46_ERRORS_RECORDED, nullptr);
+}
+
+TEST(AllocationFailure, Uts46ToUnicode) {
+  const std::string unit =
+      "b\xC3\xBC"
+      "cher.b\xC3\xBC"
+      "cher.file.\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.\xC3\xA1"
+      "b.\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7.";
+  const std::string unicode = unit + unit + unit + unit + "example";
+  sweep_uts46(xnprep_uts46_to_unicode, uts46_name, XNPREP_UTS46_SUCCESS, unicode.c_str());
+  // With errors recorded the processed name is still handed out.
+  sweep_uts46(xnprep_uts46_to_unicode, uts46_name + ".-x", XNPREP_UTS46_ERRORS_RECORDED,
+              (unicode + ".-x").c_str());
+}
+
 // ---- The charset layer ---------------------------------------------------------------------
 
 // A null result with errno ENOMEM, every descriptor closed.  The final trimming of the

@@ -133,6 +133,69 @@ TEST(BadInput, IllFormedUtf8IsRefusedByEveryUtf8EntryPoint) {
     EXPECT_EQ(tld_check_lz(text.c_str(), &errpos, nullptr), TLD_MALLOC_ERROR);
     EXPECT_EQ(errpos, 77u);
     EXPECT_EQ(pr29_8z(text.c_str()), PR29_STRINGPREP_ERROR);
+
+    // UTS #46 refuses the input before processing, whatever the flags, and records
+    // nothing; a sequence cut off at the end is not repaired either.
+    for (const auto convert : {xnprep_uts46_to_ascii, xnprep_uts46_to_unicode}) {
+      for (const int flags :
+           {0, XNPREP_UTS46_STRICT, XNPREP_UTS46_WHATWG | XNPREP_UTS46_TRANSITIONAL,
+            int{XNPREP_UTS46_IGNORE_INVALID_PUNYCODE}}) {
+        char *out = marker<char>();
+        std::uint64_t errors = 77;
+        EXPECT_EQ(convert(text.data(), text.size(), &out, flags, &errors),
+                  XNPREP_UTS46_INVALID_UTF8);
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(errors, 0u);
+      }
+    }
+  }
+}
+
+// UTS #46 input has an explicit length: a zero byte is a code point like any other, so
+// what follows it is read and checked, and a length that cuts a sequence short cuts it.
+TEST(BadInput, Uts46ReadsTheWholeLengthGiven) {
+  const std::string hidden("a\0\xC3", 3);
+  const std::string umlaut = "\xC3\xBC";
+  for (const auto convert : {xnprep_uts46_to_ascii, xnprep_uts46_to_unicode}) {
+    char *out = marker<char>();
+    EXPECT_EQ(convert(hidden.data(), hidden.size(), &out, 0, nullptr), XNPREP_UTS46_INVALID_UTF8);
+    EXPECT_EQ(out, nullptr);
+    out = marker<char>();
+    EXPECT_EQ(convert(umlaut.data(), 1, &out, 0, nullptr), XNPREP_UTS46_INVALID_UTF8);
+    EXPECT_EQ(out, nullptr);
+  }
+
+  // U+0000 is valid without the STD3 rules and cuts the output short for C-string readers;
+  // with them it is an error U1.
+  const std::string zero("a\0b", 3);
+  char *unicode = nullptr;
+  ASSERT_EQ(xnprep_uts46_to_unicode(zero.data(), zero.size(), &unicode, 0, nullptr),
+            XNPREP_UTS46_SUCCESS);
+  EXPECT_EQ(std::string(unicode, 3), zero);
+  std::free(unicode);
+  std::uint64_t errors = 0;
+  unicode = nullptr;
+  EXPECT_EQ(xnprep_uts46_to_unicode(zero.data(), zero.size(), &unicode,
+                                    XNPREP_UTS46_USE_STD3_ASCII_RULES, &errors),
+            XNPREP_UTS46_ERRORS_RECORDED);
+  EXPECT_EQ(errors, XNPREP_UTS46_ERROR_U1);
+  std::free(unicode);
+  char *ascii = nullptr;
+  ASSERT_EQ(xnprep_uts46_to_ascii(zero.data(), zero.size(), &ascii, 0, nullptr),
+            XNPREP_UTS46_SUCCESS);
+  EXPECT_STREQ(ascii, "a");
+  std::free(ascii);
+
+  // The largest code point and a noncharacter are well-formed UTF-8: processed, and
+  // disallowed (V7).
+  for (const std::string text : {"\xF4\x8F\xBF\xBF", "a\xEF\xBF\xBE"}) {
+    errors = 0;
+    unicode = nullptr;
+    EXPECT_EQ(xnprep_uts46_to_unicode(text.data(), text.size(), &unicode, 0, &errors),
+              XNPREP_UTS46_ERRORS_RECORDED);
+    EXPECT_EQ(errors, XNPREP_UTS46_ERROR_V7);
+    EXPECT_EQ(unicode, text);
+    std::free(unicode);
   }
 }
 
@@ -295,6 +358,27 @@ TEST(BadInput, EmptyStrings) {
   EXPECT_EQ(errpos, 0u);
   EXPECT_EQ(tld_check_4t(nothing, 0, &errpos, tld_default_table("fr", nullptr)), TLD_SUCCESS);
   EXPECT_EQ(pr29_8z(""), PR29_SUCCESS);
+  // UTS #46: the empty name is an empty label, an error in ToUnicode; ToASCII gives the
+  // empty name unless DNS lengths are checked.
+  for (const char *empty : {static_cast<const char *>(nullptr), ""}) {
+    std::uint64_t errors = 0;
+    char *name = marker<char>();
+    EXPECT_EQ(xnprep_uts46_to_unicode(empty, 0, &name, 0, &errors), XNPREP_UTS46_ERRORS_RECORDED);
+    EXPECT_EQ(errors, XNPREP_UTS46_ERROR_X4_2);
+    EXPECT_STREQ(name, "");
+    std::free(name);
+    name = marker<char>();
+    EXPECT_EQ(xnprep_uts46_to_ascii(empty, 0, &name, 0, &errors), XNPREP_UTS46_SUCCESS);
+    EXPECT_EQ(errors, 0u);
+    EXPECT_STREQ(name, "");
+    std::free(name);
+    name = marker<char>();
+    EXPECT_EQ(xnprep_uts46_to_ascii(empty, 0, &name, XNPREP_UTS46_STRICT, &errors),
+              XNPREP_UTS46_ERRORS_RECORDED);
+    EXPECT_EQ(errors, XNPREP_UTS46_ERROR_A4_1 | XNPREP_UTS46_ERROR_A4_2);
+    EXPECT_EQ(name, nullptr);
+  }
+
   char *converted = stringprep_convert("", "no-such-charset", "UTF-8");
   EXPECT_STREQ(converted, "");
   std::free(converted);
@@ -351,6 +435,18 @@ TEST(BadInput, NullPointersWhereTheInterfaceAllowsThem) {
   const std::uint32_t name[] = {0xE9, '.', 'f', 'r', 0};
   EXPECT_EQ(tld_check_4z(name, nullptr, nullptr), TLD_SUCCESS);
   EXPECT_EQ(tld_check_8z("\xC2\xAA.fr", nullptr, nullptr), TLD_INVALID);
+
+  // UTS #46: the error set is optional, on success and on failure.
+  char *uts46 = nullptr;
+  EXPECT_EQ(xnprep_uts46_to_ascii("a..b", 4, &uts46, XNPREP_UTS46_STRICT, nullptr),
+            XNPREP_UTS46_ERRORS_RECORDED);
+  EXPECT_EQ(uts46, nullptr);
+  EXPECT_EQ(xnprep_uts46_to_unicode("a..b", 4, &uts46, 0, nullptr), XNPREP_UTS46_ERRORS_RECORDED);
+  EXPECT_STREQ(uts46, "a..b");
+  std::free(uts46);
+  EXPECT_EQ(xnprep_uts46_to_ascii("A.b", 3, &uts46, 0, nullptr), XNPREP_UTS46_SUCCESS);
+  EXPECT_STREQ(uts46, "a.b");
+  std::free(uts46);
 }
 
 // ---- Buffers exactly one element too small ----------------------------------------------
