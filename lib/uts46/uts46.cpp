@@ -53,7 +53,11 @@ int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSe
       case Encoded::ok:
         break;
       case Encoded::failed:
+        // The label stays as it is.  A failing ToASCII returns no text, so only its length
+        // in code points matters, for the DNS lengths: one byte stands for each.
         errors |= XNPREP_UTS46_ERROR_A3;
+        if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
+        for (std::size_t n = 0; n < text.size(); ++n) out.push_back_unchecked('?');
         break;
       case Encoded::no_memory:
         return XNPREP_UTS46_MALLOC_ERROR;
