@@ -15,7 +15,7 @@
 //      order of position (section 4.2.3.3);
 //   8. when asked for, the Bidi rule (RFC 5893 section 2), its lowest failed condition;
 //   9. the label's A-label form (the label itself when it is all ASCII) takes at most 63
-//      bytes (section 4.2.4 and RFC 1035).
+//      bytes (the DNS limit, RFC 1035 section 2.3.4).
 // The position of a failure is the offset of the offending code point: the first one
 // that NFC changes (3), the hyphen (4), the code point breaking its rule (6, 7), the one
 // bidi_rule_failures names (8), and 0 for rules on the whole label (1, 2, 5, 9).

@@ -67,9 +67,9 @@ void expect_cases(const std::vector<Case> &cases, Outcome (*check)(std::string_v
     EXPECT_EQ(show(check(c.text)), show({c.rc, c.position})) << c.what << ": " << escaped(c.text);
 }
 
-std::string repeated(std::string_view part, int times) {
+std::string repeated(std::string_view piece, int times) {
   std::string text;
-  for (int i = 0; i < times; ++i) text += part;
+  for (int i = 0; i < times; ++i) text += piece;
   return text;
 }
 
@@ -364,7 +364,7 @@ TEST(Idna2008Label, ALabels) {
           {"64 bytes", long_64, XNPREP_IDNA2008_LABEL_TOO_LONG, 0},
           {"upper-case prefix", "XN--bcher-kva", XNPREP_IDNA2008_INVALID_ACE, 0},
           {"mixed-case prefix", "Xn--bcher-kva", XNPREP_IDNA2008_INVALID_ACE, 0},
-          {"upper case in the basic part", "xn--Bcher-kva", XNPREP_IDNA2008_INVALID_ACE, 0},
+          {"upper case in the basic code points", "xn--Bcher-kva", XNPREP_IDNA2008_INVALID_ACE, 0},
           {"upper-case digits: not the encoder's form", "xn--bcher-KVA",
            XNPREP_IDNA2008_INVALID_ACE, 0},
           {"decodes to ASCII only", "xn--abc-", XNPREP_IDNA2008_INVALID_ACE, 0},
