@@ -5,6 +5,8 @@
 
 #include <xnprep/stringprep.h>
 
+#include "uts46_options.hpp"
+
 namespace xnprep::cli {
 
 namespace {
@@ -14,6 +16,8 @@ enum Option : unsigned {
   std3_option = 2,
   profile_option = 4,
   locale_option = 8,
+  uts46_option = 16,       // --uts46, --whatwg and the options that adjust them
+  dns_length_option = 32,  // --no-verify-dns-length, which only ToASCII has
 };
 
 struct Action {
@@ -30,10 +34,10 @@ struct CommandEntry {
 
 constexpr CommandEntry commands[] = {
     {"to-ascii",
-     allow_unassigned_option | std3_option | locale_option,
+     allow_unassigned_option | std3_option | locale_option | uts46_option | dns_length_option,
      {{nullptr, Command::to_ascii}}},
     {"to-unicode",
-     allow_unassigned_option | std3_option | locale_option,
+     allow_unassigned_option | std3_option | locale_option | uts46_option,
      {{nullptr, Command::to_unicode}}},
     {"prep", allow_unassigned_option | profile_option | locale_option, {{nullptr, Command::prep}}},
     {"punycode",
@@ -42,6 +46,7 @@ constexpr CommandEntry commands[] = {
     {"nfkc", locale_option, {{nullptr, Command::nfkc}}},
     {"tld", locale_option, {{"check", Command::tld_check}, {"get", Command::tld_get}}},
     {"pr29", locale_option, {{nullptr, Command::pr29}}},
+    {"idna2008", locale_option, {{"check", Command::idna2008_check}}},
 };
 
 const CommandEntry *find_command(std::string_view word) {
@@ -55,7 +60,9 @@ bool takes_action_word(const CommandEntry &entry) {
 }
 
 std::string action_words(const CommandEntry &entry) {
-  return std::string("'") + entry.actions[0].word + "' or '" + entry.actions[1].word + "'";
+  std::string words = std::string("'") + entry.actions[0].word + "'";
+  if (entry.actions[1].word != nullptr) words += std::string(" or '") + entry.actions[1].word + "'";
+  return words;
 }
 
 bool is_profile_name(const char *name) {
@@ -117,6 +124,7 @@ ParsedCommandLine parse_command_line(int argc, char **argv) {
   ParsedCommandLine parsed;
   Settings &settings = parsed.settings;
   const Action *action = takes_action_word(*entry) ? nullptr : &entry->actions[0];
+  Uts46Options uts46;
   bool options_ended = false;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -128,8 +136,12 @@ ParsedCommandLine parse_command_line(int argc, char **argv) {
       if (arg == "--version") return version();
       if (arg == "--allow-unassigned" && allowed(allow_unassigned_option)) {
         settings.allow_unassigned = true;
+        uts46.note_idna2003_option(argv[i]);
       } else if (arg == "--use-std3-ascii-rules" && allowed(std3_option)) {
         settings.use_std3_ascii_rules = true;
+        uts46.note_idna2003_option(argv[i]);
+      } else if (allowed(uts46_option) && uts46.read(arg, allowed(dns_length_option))) {
+        // Checked with the other options once all are read.
       } else if (arg == "--locale" && allowed(locale_option)) {
         settings.locale = true;
       } else if (arg == "--profile" && allowed(profile_option)) {
@@ -142,7 +154,7 @@ ParsedCommandLine parse_command_line(int argc, char **argv) {
       }
     } else if (action == nullptr) {
       for (const auto &candidate : entry->actions)
-        if (arg == candidate.word) action = &candidate;
+        if (candidate.word != nullptr && arg == candidate.word) action = &candidate;
       if (action == nullptr)
         return usage_error(
             topic, topic + " needs " + action_words(*entry) + ", not '" + std::string(arg) + "'");
@@ -152,6 +164,10 @@ ParsedCommandLine parse_command_line(int argc, char **argv) {
   }
   if (action == nullptr) return usage_error(topic, topic + " needs " + action_words(*entry));
   settings.command = action->command;
+  if (const std::string problem = uts46.problem(); !problem.empty())
+    return usage_error(topic, problem);
+  settings.uts46 = uts46.chosen();
+  settings.uts46_flags = uts46.flags();
   if ((entry->options & profile_option) != 0) {
     if (settings.profile == nullptr) return usage_error(topic, "prep needs --profile NAME");
     if (!is_profile_name(settings.profile))

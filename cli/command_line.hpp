@@ -17,12 +17,15 @@ enum class Command {
   tld_check,
   tld_get,
   pr29,
+  idna2008_check,
 };
 
 struct Settings {
   Command command = Command::to_ascii;
   bool allow_unassigned = false;
   bool use_std3_ascii_rules = false;
+  bool uts46 = false;               // to-ascii, to-unicode: UTS #46 instead of IDNA2003
+  int uts46_flags = 0;              // with uts46: xnprep_uts46 flags
   bool locale = false;              // text in the charset named by CHARSET
   const char *profile = nullptr;    // prep: a name from stringprep_profiles
   std::vector<const char *> items;  // empty: read standard input

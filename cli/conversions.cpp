@@ -74,6 +74,33 @@ class IdnaName final : public Converter {
   Function function_;
 };
 
+// Whole domain names through UTS #46 ToASCII or ToUnicode.  A name for which processing
+// records status codes fails with them, also in ToUnicode, which still produces a string.
+class Uts46Name final : public Converter {
+ public:
+  using Function = int (*)(const char *, std::size_t, char **, int, std::uint64_t *);
+  Uts46Name(const Settings &settings, Function function)
+      : flags_(settings.uts46_flags), function_(function) {}
+  bool convert(Item item, Outcome &outcome) override {
+    char *out = nullptr;
+    std::uint64_t recorded = 0;
+    const int rc = function_(item.text, item.size, &out, flags_, &recorded);
+    unique_block<char> owner(out);
+    if (rc != XNPREP_UTS46_SUCCESS) {
+      if (recorded != 0) {
+        const std::string codes = uts46::errors(recorded).to_string();
+        std::snprintf(outcome.detail, sizeof outcome.detail, "UTS46 %s", codes.c_str());
+      }
+      return library_failure(outcome, family::uts46, rc);
+    }
+    return succeed_with_block(outcome, owner.release());
+  }
+
+ private:
+  int flags_;
+  Function function_;
+};
+
 class Prep final : public Converter {
  public:
   explicit Prep(const Settings &settings)
@@ -188,6 +215,19 @@ class Pr29 final : public Converter {
   }
 };
 
+// The IDNA2008 registration checks of a name; a name that passes is printed as it is.
+class Idna2008Check final : public Converter {
+ public:
+  bool convert(Item item, Outcome &outcome) override {
+    const auto checked = idna2008::check({item.text, item.size});
+    if (checked) return succeed_with_echo(outcome);
+    const error &e = checked.error();
+    if (e.position() != error::no_position)
+      std::snprintf(outcome.detail, sizeof outcome.detail, "at character %zu", e.position() + 1);
+    return library_failure(outcome, e.family(), e.code());
+  }
+};
+
 // Runs a converter of UTF-8 text on text in the locale's charset: the item is converted
 // to UTF-8 on the way in and the result back on the way out.
 class ThroughLocale final : public Converter {
@@ -221,8 +261,10 @@ class ThroughLocale final : public Converter {
 std::unique_ptr<Converter> make_utf8_converter(const Settings &settings) {
   switch (settings.command) {
     case Command::to_ascii:
+      if (settings.uts46) return std::make_unique<Uts46Name>(settings, ::xnprep_uts46_to_ascii);
       return std::make_unique<IdnaName>(settings, ::idna_to_ascii_8z, ::idna_to_ascii_lz);
     case Command::to_unicode:
+      if (settings.uts46) return std::make_unique<Uts46Name>(settings, ::xnprep_uts46_to_unicode);
       return std::make_unique<IdnaName>(settings, ::idna_to_unicode_8z8z, ::idna_to_unicode_lzlz);
     case Command::prep:
       return std::make_unique<Prep>(settings);
@@ -238,6 +280,8 @@ std::unique_ptr<Converter> make_utf8_converter(const Settings &settings) {
       return std::make_unique<TldGet>();
     case Command::pr29:
       return std::make_unique<Pr29>();
+    case Command::idna2008_check:
+      return std::make_unique<Idna2008Check>();
   }
   return nullptr;
 }
@@ -246,10 +290,11 @@ std::unique_ptr<Converter> make_utf8_converter(const Settings &settings) {
 
 std::unique_ptr<Converter> make_converter(const Settings &settings) {
   auto converter = make_utf8_converter(settings);
-  // IDNA and the TLD check read the locale's charset themselves (their lz functions).
-  const bool native_locale = settings.command == Command::to_ascii ||
-                             settings.command == Command::to_unicode ||
-                             settings.command == Command::tld_check;
+  // IDNA2003 and the TLD check read the locale's charset themselves (their lz functions).
+  const bool native_locale =
+      ((settings.command == Command::to_ascii || settings.command == Command::to_unicode) &&
+       !settings.uts46) ||
+      settings.command == Command::tld_check;
   if (settings.locale && !native_locale)
     converter = std::make_unique<ThroughLocale>(std::move(converter));
   return converter;

@@ -8,8 +8,10 @@ constexpr std::string_view general_help = R"(Usage: xnprep COMMAND [OPTION...] [
 Converts and checks internationalized domain names and strings.
 
 Commands:
-  to-ascii          domain names to their ASCII form (IDNA ToASCII, RFC 3490)
-  to-unicode        domain names to Unicode (IDNA ToUnicode, RFC 3490)
+  to-ascii          domain names to their ASCII form (IDNA ToASCII, RFC 3490; with
+                    --uts46 or --whatwg, UTS #46 ToASCII)
+  to-unicode        domain names to Unicode (IDNA ToUnicode, RFC 3490; with
+                    --uts46 or --whatwg, UTS #46 ToUnicode)
   prep              prepare strings with a Stringprep profile (RFC 3454)
   punycode encode   Punycode (RFC 3492) of strings
   punycode decode   strings of Punycode texts
@@ -17,6 +19,7 @@ Commands:
   tld check         check names against the table of their top-level domain
   tld get           the top-level domain of names
   pr29              check strings for sequences whose NFKC is not stable (PR#29)
+  idna2008 check    check names against the IDNA2008 registration rules (RFC 5891)
 
 Options:
   -h, --help        this help; 'xnprep COMMAND --help' shows a command's help
@@ -26,8 +29,9 @@ Each ITEM is converted in turn; without ITEMs, standard input is read, one item
 per line ("\n" or "\r\n"), in constant memory.  Every item gives exactly one line
 on standard output, in order: its result, or an empty line when it fails.  A
 failure also prints a line on standard error: the line (or argument) number,
-the item, the name of the result code and the library's message.  Text is UTF-8;
-with --locale it is in the charset named by the environment variable CHARSET.
+the item, the name of the result code and the library's message, and any detail
+in parentheses (a position, or the UTS #46 status codes).  Text is UTF-8; with
+--locale it is in the charset named by the environment variable CHARSET.
 
 Exit status: 0 when every item succeeded, 1 when any failed, 2 for a usage error.
 )";
@@ -37,13 +41,42 @@ Converts each domain name to its ASCII form with IDNA ToASCII (RFC 3490), label 
 label; labels are separated by any of the full stops U+002E, U+3002, U+FF0E and
 U+FF61, and the result uses ".".
 
-  xnprep to-ascii bücher.example        prints xn--bcher-kva.example
+With --uts46 or --whatwg it uses UTS #46 ToASCII (Unicode 17.0.0) instead: the
+name is mapped, normalized to NFC, split at the same full stops and checked, and
+a name for which processing records any status code fails; standard error shows
+the codes as IdnaTestV2.txt names them, e.g. UTS46 [B5, B6].
 
-Options:
-      --allow-unassigned      accept code points unassigned in Unicode 3.2
-      --use-std3-ascii-rules  only letters, digits and inner hyphens in labels
-      --locale                names in the charset named by CHARSET
-  -h, --help                  this help
+  xnprep to-ascii bücher.example                  prints xn--bcher-kva.example
+  xnprep to-ascii --uts46 Faß.de                  prints xn--fa-hia.de
+  xnprep to-ascii --uts46 --transitional Faß.de   prints fass.de
+
+IDNA2003 options:
+      --allow-unassigned         accept code points unassigned in Unicode 3.2
+      --use-std3-ascii-rules     only letters, digits and inner hyphens in labels
+
+UTS #46 options:
+      --uts46                    every check, as the conformance file
+                                 IdnaTestV2.txt runs them, Nontransitional
+      --whatwg                   as the URL Standard's "domain to ASCII" (beStrict
+                                 false): the Bidi and joiner checks only
+      --transitional             deprecated Transitional processing: map ß, ς,
+                                 ZWNJ and ZWJ as IDNA2003 did
+      --no-check-hyphens         allow "--" in the 3rd and 4th positions and a
+                                 leading or trailing "-" (V2, V3)
+      --no-check-bidi            no RFC 5893 Bidi rule (B1-B6)
+      --no-check-joiners         no RFC 5892 rules for ZWNJ and ZWJ (C1, C2)
+      --no-std3-rules            any ASCII, not only a-z, 0-9 and "-" (U1)
+      --no-verify-dns-length     no limits of 253 for the name and 1 to 63 for
+                                 each label, the root label included (A4_1, A4_2)
+      --ignore-invalid-punycode  keep an "xn--" label that is not valid Punycode
+                                 as it is, unchecked, instead of failing (P4)
+The options after --whatwg adjust the processing that --uts46 or --whatwg
+chose, and need one of them; they cannot go with the IDNA2003 options, nor
+--uts46 with --whatwg.
+
+Other options:
+      --locale                   names in the charset named by CHARSET
+  -h, --help                     this help
 
 Without NAMEs, standard input is read, one name per line.  Each name gives one
 line on standard output: its ASCII form, or an empty line when it fails (the
@@ -57,13 +90,41 @@ label.  A label that is not a valid ACE label ("xn--" and Punycode that survives
 the round trip through ToASCII) is kept as it is, as RFC 3490 prescribes, so
 only text that cannot be read or written fails.
 
-  xnprep to-unicode xn--bcher-kva.example     prints bücher.example
+With --uts46 or --whatwg it uses UTS #46 ToUnicode (Unicode 17.0.0) instead:
+"xn--" labels are decoded, the name is mapped, normalized to NFC and checked.
+UTS #46 always produces a name, but one for which processing records any status
+code fails as in to-ascii: an empty line, and the codes on standard error as
+IdnaTestV2.txt names them, e.g. UTS46 [B5, B6].  An empty label other than a
+final one always fails (X4_2).
 
-Options:
-      --allow-unassigned      accept code points unassigned in Unicode 3.2
-      --use-std3-ascii-rules  apply the STD3 host-name rules in the round trip
-      --locale                names, and results, in the charset named by CHARSET
-  -h, --help                  this help
+  xnprep to-unicode xn--bcher-kva.example     prints bücher.example
+  xnprep to-unicode --uts46 xn--fa-hia.de     prints faß.de
+
+IDNA2003 options:
+      --allow-unassigned         accept code points unassigned in Unicode 3.2
+      --use-std3-ascii-rules     apply the STD3 host-name rules in the round trip
+
+UTS #46 options:
+      --uts46                    every check, as the conformance file
+                                 IdnaTestV2.txt runs them, Nontransitional
+      --whatwg                   as the URL Standard's "domain to Unicode"
+                                 (beStrict false): the Bidi and joiner checks only
+      --transitional             deprecated Transitional processing: map ß, ς,
+                                 ZWNJ and ZWJ as IDNA2003 did
+      --no-check-hyphens         allow "--" in the 3rd and 4th positions and a
+                                 leading or trailing "-" (V2, V3)
+      --no-check-bidi            no RFC 5893 Bidi rule (B1-B6)
+      --no-check-joiners         no RFC 5892 rules for ZWNJ and ZWJ (C1, C2)
+      --no-std3-rules            any ASCII, not only a-z, 0-9 and "-" (U1)
+      --ignore-invalid-punycode  keep an "xn--" label that is not valid Punycode
+                                 as it is, unchecked, instead of failing (P4)
+The options after --whatwg adjust the processing that --uts46 or --whatwg
+chose, and need one of them; they cannot go with the IDNA2003 options, nor
+--uts46 with --whatwg.
+
+Other options:
+      --locale                   names and results in the charset named by CHARSET
+  -h, --help                     this help
 
 Without NAMEs, standard input is read, one name per line.  Each name gives one
 line on standard output: its Unicode form, or an empty line when it fails (the
@@ -162,6 +223,32 @@ sequence or cannot be read (the reason goes to standard error).  Exit status: 0
 when every string passed, 1 when any failed, 2 for a usage error.
 )";
 
+constexpr std::string_view idna2008_help = R"(Usage: xnprep idna2008 check [OPTION...] [NAME...]
+Checks each domain name against the IDNA2008 registration rules (RFC 5891 section
+4, RFC 5892, RFC 5893) on Unicode 17.0.0, with no mapping.  The name is split at
+"." only, and one final "." is allowed.  Each label is a U-label, or an A-label
+("xn--") that must be the lower-case Punycode of one and is checked through it:
+not empty, in NFC, no DISALLOWED or UNASSIGNED code point, no "--" in the 3rd
+and 4th positions, no leading or trailing "-", no leading combining mark, every
+contextual rule of RFC 5892 Appendix A met, the Bidi rule on every label once any
+label holds right-to-left text, and at most 63 bytes in A-label form; the whole
+name at most 253.  A name that passes is printed as it is; one that fails gives
+the first rule broken and the position of the code point (counted from 1 in the
+name) on standard error.
+
+  xnprep idna2008 check faß.de    prints faß.de
+  xnprep idna2008 check Faß.de    fails: DISALLOWED code point (at character 1)
+
+Options:
+      --locale                names in the charset named by CHARSET
+  -h, --help                  this help
+
+Without NAMEs, standard input is read, one name per line.  Each name gives one
+line on standard output: the name, or an empty line when it fails (the reason
+goes to standard error).  Exit status: 0 when every name passed, 1 when any
+failed, 2 for a usage error.
+)";
+
 }  // namespace
 
 std::string_view help_text(std::string_view topic) {
@@ -172,6 +259,7 @@ std::string_view help_text(std::string_view topic) {
   if (topic == "nfkc") return nfkc_help;
   if (topic == "tld") return tld_help;
   if (topic == "pr29") return pr29_help;
+  if (topic == "idna2008") return idna2008_help;
   return general_help;
 }
 

@@ -30,3 +30,24 @@ def smallest_two_stages(stage, index_bytes, value_bytes, shifts=range(4, 11)):
         if best is None or size < best[0]:
             best = (size, shift, index, blocks)
     return best[1:]
+
+
+def array_lines(values, per_line, form="%d"):
+    """The lines of an array's initializer: `per_line` values a line, each in `form`."""
+    return ["    " + ", ".join(form % v for v in values[i:i + per_line]) + ","
+            for i in range(0, len(values), per_line)]
+
+
+def render_two_stages(names, types, shift, index, blocks, per_line=16, form="%d"):
+    """The C++ definitions of the two stages: names and types are pairs for stage 1 and
+    stage 2; a stage-2 block's values are written per_line a line, each in `form`."""
+    index_name, blocks_name = names
+    index_type, value_type = types
+    out = ["// Stage 1: the stage-2 block of each block of %d code points." % (1 << shift),
+           "constexpr %s %s[] = {" % (index_type, index_name)]
+    out += array_lines(index, 16)
+    out += ["};", "", "// Stage 2: the value of each code point of a block.",
+            "constexpr %s %s[][%d] = {" % (value_type, blocks_name, 1 << shift)]
+    for block in blocks:
+        out += ["    {"] + ["    " + line for line in array_lines(block, per_line, form)] + ["    },"]
+    return out + ["};"]

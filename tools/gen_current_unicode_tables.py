@@ -30,7 +30,7 @@ the composition exclusions derived here are checked against DerivedNormalization
 """
 import re
 
-from code_point_trie import smallest_two_stages
+from code_point_trie import array_lines, render_two_stages, smallest_two_stages
 from generated_file import banner, fail, parse_arguments, write
 from unicode_data import (CODE_POINTS, read_exclusions, read_general_categories,
                           read_property, read_unicode_data)
@@ -194,11 +194,6 @@ extern const std::uint32_t composition_pool[];
 """
 
 
-def numbers(out, values, per_line, form="%d"):
-    for i in range(0, len(values), per_line):
-        out.append("    " + ", ".join(form % v for v in values[i:i + per_line]) + ",")
-
-
 def render(sources, version, records, shift, index, blocks, decomposition_pool,
            composition_pool):
     out = banner(__file__, sources, """Character properties and NFC data of Unicode %s;
@@ -212,21 +207,15 @@ def render(sources, version, records, shift, index, blocks, decomposition_pool,
         out.append("    {%d, BidiClass::%s, JoiningType::%s, Script::%s, %d, %d, %d},"
                    % (ccc, bc, jt, sc.lower() if sc != "other" else sc, flags, decomposition,
                       composition))
-    out += ["};", "", "// Stage 1: the stage-2 block of each block of %d code points." % (1 << shift),
-            "constexpr std::uint16_t character_block_index[] = {"]
-    numbers(out, index, 16)
-    out += ["};", "", "// Stage 2: the record of each code point of a block.",
-            "constexpr std::uint16_t character_blocks[][%d] = {" % (1 << shift)]
-    for block in blocks:
-        out.append("    {")
-        numbers(out, block, 16)
-        out.append("    },")
-    out += ["};", "", "// Full canonical decompositions: length, then the code points.",
+    out += ["};", ""]
+    out += render_two_stages(("character_block_index", "character_blocks"),
+                             ("std::uint16_t", "std::uint16_t"), shift, index, blocks)
+    out += ["", "// Full canonical decompositions: length, then the code points.",
             "constexpr std::uint32_t decomposition_pool[] = {"]
-    numbers(out, decomposition_pool, 10, "0x%04X")
+    out += array_lines(decomposition_pool, 10, "0x%04X")
     out += ["};", "", "// Compositions by first code point: count, then {second, composite}.",
             "constexpr std::uint32_t composition_pool[] = {"]
-    numbers(out, composition_pool, 10, "0x%04X")
+    out += array_lines(composition_pool, 10, "0x%04X")
     out += ["};", "",
             "static_assert(std::size(character_block_index) == %d);" % len(index),
             "static_assert(std::size(character_blocks) == character_block_count);",

@@ -19,7 +19,7 @@ Every code point must be listed exactly once in each file; the generator checks 
 """
 import re
 
-from code_point_trie import smallest_two_stages
+from code_point_trie import array_lines, render_two_stages, smallest_two_stages
 from generated_file import banner, fail, parse_arguments, write
 from unicode_data import CODE_POINTS, parse_range, read_property
 
@@ -114,28 +114,16 @@ extern const std::uint32_t mapping_pool[];
 """
 
 
-def numbers(out, values, per_line, form):
-    for i in range(0, len(values), per_line):
-        out.append("    " + ", ".join(form % v for v in values[i:i + per_line]) + ",")
-
-
 def render(sources, version, shift, index, blocks, pool):
     out = banner(__file__, sources, """UTS #46 status and mapping and IDNA2008 property of
         every code point, IDNA data %s; see idna_mapping.hpp.""" % version)
     out += ['#include "uts46/tables/idna_mapping_tables.hpp"', "", "#include <iterator>", "",
-            "namespace xnprep::uts46 {", "",
-            "// Stage 1: the stage-2 block of each block of %d code points." % (1 << shift),
-            "constexpr std::uint16_t idna_block_index[] = {"]
-    numbers(out, index, 16, "%d")
-    out += ["};", "", "// Stage 2: the value of each code point of a block.",
-            "constexpr std::uint32_t idna_blocks[][%d] = {" % (1 << shift)]
-    for block in blocks:
-        out.append("    {")
-        numbers(out, block, 8, "0x%08X")
-        out.append("    },")
-    out += ["};", "", "// The code points of the mappings.",
+            "namespace xnprep::uts46 {", ""]
+    out += render_two_stages(("idna_block_index", "idna_blocks"), ("std::uint16_t", "std::uint32_t"),
+                             shift, index, blocks, 8, "0x%08X")
+    out += ["", "// The code points of the mappings.",
             "constexpr std::uint32_t mapping_pool[] = {"]
-    numbers(out, pool, 10, "0x%04X")
+    out += array_lines(pool, 10, "0x%04X")
     out += ["};", "",
             "static_assert(std::size(idna_block_index) == %d);" % len(index),
             "static_assert(std::size(idna_blocks) == idna_block_count);",

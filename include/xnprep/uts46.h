@@ -2,10 +2,11 @@
    checks (RFC 5891 section 4, RFC 5892, RFC 5893), on current Unicode data.
 
    Every function here is thread-safe and keeps no state between calls.  Inputs are UTF-8
-   with an explicit length in bytes: a zero byte inside is the code point U+0000 like any
-   other (and disallowed), and ill-formed UTF-8 (overlong forms, surrogates, values above
-   U+10FFFF, truncated sequences) is refused, never repaired.  An input pointer may be null
-   only when its length is 0. */
+   with an explicit length in bytes: a zero byte inside is the code point U+0000, which
+   processing records as disallowed (V7) although the mapping table lists it as valid,
+   since a zero-terminated result could not carry it; and ill-formed UTF-8 (overlong forms,
+   surrogates, values above U+10FFFF, truncated sequences) is refused, never repaired.  An input
+   pointer may be null only when its length is 0. */
 #ifndef XNPREP_UTS46_H
 #define XNPREP_UTS46_H
 
@@ -121,7 +122,7 @@ int xnprep_uts46_to_ascii(const char *input, size_t length, char **output, int f
    normalized, joined by ".") both on XNPREP_UTS46_SUCCESS and on
    XNPREP_UTS46_ERRORS_RECORDED, as the standard asks; null only on the other results.
    VERIFY_DNS_LENGTH does not apply; an empty label other than a final one records X4_2.
-   An output holding U+0000 (from input that did) is cut short by its terminator for
+   An output holding U+0000 (from input that did, which records V7) ends at it for
    callers that read it as a C string. */
 int xnprep_uts46_to_unicode(const char *input, size_t length, char **output, int flags,
                             uint64_t *errors);

@@ -2,7 +2,9 @@
 // hold either the value or the error (its family, code and message), and RAII ownership of
 // every block the C functions allocate.  Header-only; needs C++17.  Nothing here throws
 // except std::bad_alloc from the standard strings and result::value() on an error, which a
-// caller can always avoid by testing the result first.
+// caller can always avoid by testing the result first.  UTS #46 processing lives in
+// namespace xnprep::uts46 (its options default to XNPREP_UTS46_STRICT), the IDNA2008
+// registration checks in xnprep::idna2008.
 #ifndef XNPREP_XNPREP_HPP
 #define XNPREP_XNPREP_HPP
 
@@ -10,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +29,7 @@ namespace xnprep {
 
 // The family whose result code an error carries.  The Unicode core and the charset layer
 // report through the Stringprep family, whose header they share.
-enum class family { idna, stringprep, punycode, tld, pr29 };
+enum class family { idna, stringprep, punycode, tld, pr29, uts46, idna2008 };
 
 constexpr const char *family_name(family f) noexcept {
   switch (f) {
@@ -39,6 +43,10 @@ constexpr const char *family_name(family f) noexcept {
       return "tld";
     case family::pr29:
       return "pr29";
+    case family::uts46:
+      return "uts46";
+    case family::idna2008:
+      return "idna2008";
   }
   return "unknown";
 }
@@ -65,6 +73,12 @@ constexpr const char *code_name(family f, int code) noexcept {
     case family::pr29:
       switch (code) { XNPREP_PR29_CODES(XNPREP_NAME_OF) }
       break;
+    case family::uts46:
+      switch (code) { XNPREP_UTS46_CODES(XNPREP_NAME_OF) }
+      break;
+    case family::idna2008:
+      switch (code) { XNPREP_IDNA2008_CODES(XNPREP_NAME_OF) }
+      break;
   }
 #undef XNPREP_NAME_OF
   return nullptr;
@@ -83,29 +97,132 @@ inline const char *code_message(family f, int code) noexcept {
       return ::tld_strerror(code);
     case family::pr29:
       return ::pr29_strerror(code);
+    case family::uts46:
+      return ::xnprep_uts46_strerror(code);
+    case family::idna2008:
+      return ::xnprep_idna2008_strerror(code);
   }
   return "Unknown error";
 }
 
-// A failed operation: the family and its code, and for the TLD checks the index of the
-// first prohibited code point.
+namespace uts46 {
+
+// A status code of UTS #46 processing, named as in IdnaTestV2.txt; its value is its bit
+// number in an error set.
+enum class code : unsigned {
+#define XNPREP_CODE_ENUMERATOR(name, bit) name = bit,
+  XNPREP_UTS46_STATUS_CODES(XNPREP_CODE_ENUMERATOR)
+#undef XNPREP_CODE_ENUMERATOR
+};
+
+// "B5" for code::B5: the library's name of the code (xnprep_uts46_error_name).
+inline const char *name(code c) noexcept {
+  return ::xnprep_uts46_error_name(std::uint64_t{1} << static_cast<unsigned>(c));
+}
+
+// The set of status codes that processing recorded: test it per code, iterate over its
+// codes in bit order, or print it as "[B5, B6]" ("[]" when empty).
+class errors {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = code;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const code *;
+    using reference = code;
+
+    constexpr code operator*() const noexcept { return static_cast<code>(lowest_bit(rest_)); }
+    constexpr iterator &operator++() noexcept {
+      rest_ &= rest_ - 1;
+      return *this;
+    }
+    constexpr iterator operator++(int) noexcept {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend constexpr bool operator==(iterator a, iterator b) noexcept { return a.rest_ == b.rest_; }
+    friend constexpr bool operator!=(iterator a, iterator b) noexcept { return !(a == b); }
+
+   private:
+    friend class errors;
+    constexpr explicit iterator(std::uint64_t rest) noexcept : rest_(rest) {}
+    static constexpr unsigned lowest_bit(std::uint64_t bits) noexcept {
+      unsigned bit = 0;
+      while ((bits & 1) == 0) {
+        bits >>= 1;
+        ++bit;
+      }
+      return bit;
+    }
+    std::uint64_t rest_;  // the codes not yet visited
+  };
+
+  constexpr errors() noexcept = default;
+  // The set the C functions give; bits that no code has are dropped.
+  constexpr explicit errors(std::uint64_t bits) noexcept : bits_(bits & every_code) {}
+
+  constexpr std::uint64_t bits() const noexcept { return bits_; }
+  constexpr bool empty() const noexcept { return bits_ == 0; }
+  constexpr bool contains(code c) const noexcept {
+    return ((bits_ >> static_cast<unsigned>(c)) & 1) != 0;
+  }
+  constexpr std::size_t size() const noexcept {
+    std::size_t count = 0;
+    for (std::uint64_t rest = bits_; rest != 0; rest &= rest - 1) ++count;
+    return count;
+  }
+  constexpr iterator begin() const noexcept { return iterator(bits_); }
+  constexpr iterator end() const noexcept { return iterator(0); }
+
+  std::string to_string() const {
+    std::string text = "[";
+    for (const code c : *this) {
+      if (text.size() > 1) text += ", ";
+      text += name(c);
+    }
+    return text + "]";
+  }
+
+  friend constexpr bool operator==(errors a, errors b) noexcept { return a.bits_ == b.bits_; }
+  friend constexpr bool operator!=(errors a, errors b) noexcept { return !(a == b); }
+  friend std::ostream &operator<<(std::ostream &out, errors e) { return out << e.to_string(); }
+
+ private:
+#define XNPREP_CODE_BIT(name, bit) | std::uint64_t{1} << (bit)
+  static constexpr std::uint64_t every_code = 0 XNPREP_UTS46_STATUS_CODES(XNPREP_CODE_BIT);
+#undef XNPREP_CODE_BIT
+
+  std::uint64_t bits_ = 0;
+};
+
+}  // namespace uts46
+
+// A failed operation: the family and its code; for the TLD and IDNA2008 checks the index of
+// the offending code point; for UTS #46 ToASCII the status codes processing recorded.
 class error {
  public:
   static constexpr std::size_t no_position = static_cast<std::size_t>(-1);
 
   constexpr error(xnprep::family f, int code, std::size_t position = no_position) noexcept
       : family_(f), code_(code), position_(position) {}
+  constexpr error(xnprep::family f, int code, uts46::errors recorded) noexcept
+      : family_(f), code_(code), position_(no_position), uts46_errors_(recorded) {}
 
   constexpr xnprep::family family() const noexcept { return family_; }
   constexpr int code() const noexcept { return code_; }
   // Index in code points of the offending character, or no_position.
   constexpr std::size_t position() const noexcept { return position_; }
+  // The UTS #46 status codes behind XNPREP_UTS46_ERRORS_RECORDED; empty otherwise.
+  constexpr uts46::errors uts46_errors() const noexcept { return uts46_errors_; }
   // "IDNA_INVALID_LENGTH"; null for a code the family does not define.
   constexpr const char *name() const noexcept { return code_name(family_, code_); }
   const char *message() const noexcept { return code_message(family_, code_); }
 
   friend constexpr bool operator==(const error &a, const error &b) noexcept {
-    return a.family_ == b.family_ && a.code_ == b.code_ && a.position_ == b.position_;
+    return a.family_ == b.family_ && a.code_ == b.code_ && a.position_ == b.position_ &&
+           a.uts46_errors_ == b.uts46_errors_;
   }
   friend constexpr bool operator!=(const error &a, const error &b) noexcept { return !(a == b); }
 
@@ -113,6 +230,7 @@ class error {
   xnprep::family family_;
   int code_;
   std::size_t position_;
+  uts46::errors uts46_errors_;
 };
 
 // Thrown only by result::value() when the result holds an error.
@@ -207,7 +325,9 @@ namespace detail {
 // The C functions that take text without a length, and those of one label, read it up to
 // its first zero, so text holding one would be cut short there: every wrapper of such a
 // function refuses it instead, as text that does not convert (zero_in_text gives the
-// error of the function's family, IDNA or Stringprep).
+// error of the function's family, IDNA, Stringprep or UTS #46).  UTS #46 ToUnicode takes a
+// length, but its zero-terminated output, which it gives even when it records V7 for a
+// U+0000, would end at that U+0000.
 inline bool holds_zero(std::string_view text) noexcept {
   return text.find('\0') != std::string_view::npos;
 }
@@ -217,7 +337,17 @@ inline bool holds_zero(std::u32string_view text) noexcept {
 }
 
 constexpr error zero_in_text(family f) noexcept {
+  if (f == family::uts46) return error(f, XNPREP_UTS46_INVALID_UTF8);
   return error(f, f == family::idna ? int{IDNA_ICONV_ERROR} : int{STRINGPREP_ICONV_ERROR});
+}
+
+// An IDNA2008 check's result: a rule failure carries the position of the offending code
+// point; text that is not UTF-8 and a lack of memory have none.
+inline result<void> idna2008_result(int rc, std::size_t position) {
+  if (rc == XNPREP_IDNA2008_SUCCESS) return {};
+  if (rc == XNPREP_IDNA2008_INVALID_UTF8 || rc == XNPREP_IDNA2008_MALLOC_ERROR)
+    return error(family::idna2008, rc);
+  return error(family::idna2008, rc, position);
 }
 
 // The code points of text followed by a zero, so that the array is never empty and suits
@@ -491,6 +621,113 @@ inline result<void> pr29_check(std::string_view utf8) {
   if (!text) return error(family::pr29, PR29_STRINGPREP_ERROR);
   return pr29_check(*text);
 }
+
+// ---- UTS #46 processing --------------------------------------------------------------
+
+namespace uts46 {
+
+// The processing options, one per flag of the C interface.  The defaults are
+// XNPREP_UTS46_STRICT, the settings of the conformance file: every check, Nontransitional.
+struct options {
+  bool transitional = false;
+  bool check_hyphens = true;
+  bool check_bidi = true;
+  bool check_joiners = true;
+  bool use_std3_ascii_rules = true;
+  bool verify_dns_length = true;  // ToASCII only
+  bool ignore_invalid_punycode = false;
+
+  // XNPREP_UTS46_WHATWG: the URL Standard's "domain to ASCII" with beStrict false.
+  static constexpr options whatwg() noexcept { return from_flags(XNPREP_UTS46_WHATWG); }
+
+  static constexpr options from_flags(int flags) noexcept {
+    options o;
+    o.transitional = (flags & XNPREP_UTS46_TRANSITIONAL) != 0;
+    o.check_hyphens = (flags & XNPREP_UTS46_CHECK_HYPHENS) != 0;
+    o.check_bidi = (flags & XNPREP_UTS46_CHECK_BIDI) != 0;
+    o.check_joiners = (flags & XNPREP_UTS46_CHECK_JOINERS) != 0;
+    o.use_std3_ascii_rules = (flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0;
+    o.verify_dns_length = (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
+    o.ignore_invalid_punycode = (flags & XNPREP_UTS46_IGNORE_INVALID_PUNYCODE) != 0;
+    return o;
+  }
+
+  // The flags of the C interface.
+  constexpr int flags() const noexcept {
+    return (transitional ? XNPREP_UTS46_TRANSITIONAL : 0) |
+           (check_hyphens ? XNPREP_UTS46_CHECK_HYPHENS : 0) |
+           (check_bidi ? XNPREP_UTS46_CHECK_BIDI : 0) |
+           (check_joiners ? XNPREP_UTS46_CHECK_JOINERS : 0) |
+           (use_std3_ascii_rules ? XNPREP_UTS46_USE_STD3_ASCII_RULES : 0) |
+           (verify_dns_length ? XNPREP_UTS46_VERIFY_DNS_LENGTH : 0) |
+           (ignore_invalid_punycode ? XNPREP_UTS46_IGNORE_INVALID_PUNYCODE : 0);
+  }
+};
+
+// What ToUnicode gives: the processed name, always, and the status codes recorded on the
+// way; the name passes when none was.
+struct processed_name {
+  std::string value;
+  uts46::errors errors;
+
+  bool passed() const noexcept { return errors.empty(); }
+};
+
+// UTS #46 ToASCII (section 4.2) of a UTF-8 name.  Fails with XNPREP_UTS46_ERRORS_RECORDED,
+// whose error().uts46_errors() holds the status codes, when processing recorded any (V7
+// for a U+0000); with XNPREP_UTS46_INVALID_UTF8 for text that is not UTF-8.
+inline result<std::string> to_ascii(std::string_view utf8_name, const options &opts = {}) {
+  char *out = nullptr;
+  std::uint64_t recorded = 0;
+  const int rc =
+      ::xnprep_uts46_to_ascii(utf8_name.data(), utf8_name.size(), &out, opts.flags(), &recorded);
+  if (rc != XNPREP_UTS46_SUCCESS) return error(family::uts46, rc, errors(recorded));
+  return detail::take(out);
+}
+
+// UTS #46 ToUnicode (section 4.3) of a UTF-8 name: the processed name with the status
+// codes recorded, which do not make it fail.  Fails only with XNPREP_UTS46_INVALID_UTF8
+// (text that is not UTF-8 or holds U+0000) and XNPREP_UTS46_MALLOC_ERROR.
+inline result<processed_name> to_unicode(std::string_view utf8_name, const options &opts = {}) {
+  if (detail::holds_zero(utf8_name)) return detail::zero_in_text(family::uts46);
+  char *out = nullptr;
+  std::uint64_t recorded = 0;
+  const int rc =
+      ::xnprep_uts46_to_unicode(utf8_name.data(), utf8_name.size(), &out, opts.flags(), &recorded);
+  if (rc != XNPREP_UTS46_SUCCESS && rc != XNPREP_UTS46_ERRORS_RECORDED)
+    return error(family::uts46, rc);
+  return processed_name{detail::take(out), errors(recorded)};
+}
+
+// The version of the Unicode and IDNA data behind UTS #46 and IDNA2008 ("17.0.0").
+inline const char *unicode_version() noexcept {
+  return ::xnprep_uts46_unicode_version();
+}
+
+}  // namespace uts46
+
+// ---- IDNA2008 registration checks ----------------------------------------------------
+
+namespace idna2008 {
+
+// Checks one U-label or A-label against the IDNA2008 registration rules (RFC 5891
+// section 4), with no mapping; a failure gives the rule and the offset in code points of
+// the offending code point (0 for rules about the whole label).
+inline result<void> check_label(std::string_view utf8_label) {
+  std::size_t position = 0;
+  const int rc = ::xnprep_idna2008_check_label(utf8_label.data(), utf8_label.size(), &position);
+  return detail::idna2008_result(rc, position);
+}
+
+// Checks a domain name label by label (split at "." only; one final "." allowed); the
+// position counts code points from the start of the name.
+inline result<void> check(std::string_view utf8_name) {
+  std::size_t position = 0;
+  const int rc = ::xnprep_idna2008_check_name(utf8_name.data(), utf8_name.size(), &position);
+  return detail::idna2008_result(rc, position);
+}
+
+}  // namespace idna2008
 
 // ---- Version -------------------------------------------------------------------------
 

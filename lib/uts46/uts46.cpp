@@ -1,10 +1,9 @@
 // The public UTS #46 functions: ToASCII (section 4.2) and ToUnicode (section 4.3) of UTF-8
 // names, the data version, and the names of the status codes.
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
-#include <xnprep/punycode.h>
 #include <xnprep/uts46.h>
 
 #include "support/code_messages.hpp"
@@ -12,15 +11,15 @@
 #include "support/support.hpp"
 #include "unicode/current_unicode.hpp"
 #include "unicode/utf8_buffer.hpp"
+#include "uts46/ace_label.hpp"
+#include "uts46/ascii_names.hpp"
+#include "uts46/label_criteria.hpp"
 #include "uts46/tables/idna_mapping_tables.hpp"
 #include "uts46/uts46_processing.hpp"
 
 namespace xnprep::uts46 {
 
 namespace {
-
-constexpr std::size_t max_name_length = 253;
-constexpr std::size_t max_label_length = 63;
 
 // The processed name of UTF-8 input, or the result code that refused it.
 int process_utf8(const char *input, std::size_t length, int flags, ProcessedName &name) {
@@ -38,28 +37,6 @@ int process_utf8(const char *input, std::size_t length, int flags, ProcessedName
   return XNPREP_UTS46_SUCCESS;
 }
 
-// Appends "xn--" and the Punycode of a label: failed when the encoder refuses it (a delta
-// beyond 32 bits).
-enum class Encoded { ok, failed, no_memory };
-
-Encoded append_ace_label(std::span<const std::uint32_t> label, ByteBuffer &out) {
-  // A delta below 2**32 takes at most 11 digits, each but the last dividing it by 10 or
-  // more; the delimiter takes one byte more.
-  const std::size_t room = 4 + 1 + 11 * label.size();
-  const std::size_t start = out.size();
-  if (!out.resize(start + room)) return Encoded::no_memory;
-  std::memcpy(out.data() + start, "xn--", 4);
-  std::size_t written = room - 4;
-  const punycode_status status =
-      punycode_encode(label.size(), label.data(), nullptr, &written, out.data() + start + 4);
-  if (status != PUNYCODE_SUCCESS) {
-    out.resize(start);
-    return Encoded::failed;
-  }
-  out.resize(start + 4 + written);
-  return Encoded::ok;
-}
-
 // ToASCII steps 3 and 4: the labels in ASCII, and their lengths.
 int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSet &errors) {
   for (std::size_t i = 0; i < name.labels.size(); ++i) {
@@ -67,33 +44,53 @@ int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSe
     const ConvertedLabel &label = name.labels[i];
     const std::span<const std::uint32_t> text{name.text.data() + label.begin,
                                               label.end - label.begin};
-    const std::size_t start = out.size();
-    bool ascii = true;
-    for (const std::uint32_t c : text) ascii = ascii && c < 0x80;
-    if (ascii) {
+    if (std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; })) {
       if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
       for (const std::uint32_t c : text) out.push_back_unchecked(static_cast<char>(c));
-    } else {
-      switch (append_ace_label(text, out)) {
-        case Encoded::ok:
-          break;
-        case Encoded::failed:
-          errors |= XNPREP_UTS46_ERROR_A3;
-          break;
-        case Encoded::no_memory:
-          return XNPREP_UTS46_MALLOC_ERROR;
-      }
+      continue;
     }
-    const std::size_t length = out.size() - start;
-    if ((flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0 && (length == 0 || length > max_label_length))
-      errors |= XNPREP_UTS46_ERROR_A4_2;
+    switch (append_ace_label(text, out)) {
+      case Encoded::ok:
+        break;
+      case Encoded::failed:
+        errors |= XNPREP_UTS46_ERROR_A3;
+        break;
+      case Encoded::no_memory:
+        return XNPREP_UTS46_MALLOC_ERROR;
+    }
   }
-  if ((flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0) {
-    std::size_t length = out.size();
-    if (name.labels.size() > 1 && length > 0 && out[length - 1] == '.') --length;
-    if (length == 0 || length > max_name_length) errors |= XNPREP_UTS46_ERROR_A4_1;
-  }
+  if ((flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0)
+    errors |= dns_length_errors({out.data(), out.size()});
   return XNPREP_UTS46_SUCCESS;
+}
+
+// The result of an operation on a name whose output `text` and errors are known.
+int finish(std::string_view text, ErrorSet errors, Operation operation, char **output,
+           uint64_t *errors_out) {
+  if (errors_out != nullptr) *errors_out = errors;
+  if (errors == 0 || operation == Operation::to_unicode) {
+    *output = copy_with_terminator(text.data(), text.size());
+    if (*output == nullptr) return XNPREP_UTS46_MALLOC_ERROR;
+  }
+  return errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
+}
+
+// An all-ASCII name in its bytes, written straight into the caller's block; false when it
+// needs the general processing.
+bool ascii_fast_path(const char *input, std::size_t length, int flags, Operation operation,
+                     char **output, uint64_t *errors, int &rc) {
+  MallocPtr<char> text{static_cast<char *>(std::malloc(length + 1))};
+  if (text == nullptr) {
+    rc = XNPREP_UTS46_MALLOC_ERROR;
+    return true;
+  }
+  ErrorSet found = 0;
+  if (!process_ascii_name({input, length}, flags, operation, text.get(), found)) return false;
+  text.get()[length] = 0;
+  if (errors != nullptr) *errors = found;
+  if (found == 0 || operation == Operation::to_unicode) *output = text.release();
+  rc = found != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
+  return true;
 }
 
 }  // namespace
@@ -109,33 +106,32 @@ int xnprep_uts46_to_ascii(const char *input, size_t length, char **output, int f
                           uint64_t *errors) {
   *output = nullptr;
   if (errors != nullptr) *errors = 0;
+  int rc = XNPREP_UTS46_SUCCESS;
+  if (ascii_fast_path(input, length, flags, Operation::to_ascii, output, errors, rc)) return rc;
   ProcessedName name;
-  int rc = process_utf8(input, length, flags, name);
+  rc = process_utf8(input, length, flags, name);
   if (rc != XNPREP_UTS46_SUCCESS) return rc;
   // An empty label is a length error here, and only with VerifyDnsLength.
   ErrorSet found = name.errors & ~ErrorSet{XNPREP_UTS46_ERROR_X4_2};
   ByteBuffer ascii;
   rc = to_ascii_text(name, flags, ascii, found);
   if (rc != XNPREP_UTS46_SUCCESS) return rc;
-  if (errors != nullptr) *errors = found;
-  if (found != 0) return XNPREP_UTS46_ERRORS_RECORDED;
-  *output = copy_with_terminator(ascii.data(), ascii.size());
-  return *output != nullptr ? XNPREP_UTS46_SUCCESS : XNPREP_UTS46_MALLOC_ERROR;
+  return finish({ascii.data(), ascii.size()}, found, Operation::to_ascii, output, errors);
 }
 
 int xnprep_uts46_to_unicode(const char *input, size_t length, char **output, int flags,
                             uint64_t *errors) {
   *output = nullptr;
   if (errors != nullptr) *errors = 0;
+  flags &= ~XNPREP_UTS46_VERIFY_DNS_LENGTH;
+  int rc = XNPREP_UTS46_SUCCESS;
+  if (ascii_fast_path(input, length, flags, Operation::to_unicode, output, errors, rc)) return rc;
   ProcessedName name;
-  const int rc = process_utf8(input, length, flags & ~XNPREP_UTS46_VERIFY_DNS_LENGTH, name);
+  rc = process_utf8(input, length, flags, name);
   if (rc != XNPREP_UTS46_SUCCESS) return rc;
   ByteBuffer utf8;
   if (!append_encoded({name.text.data(), name.text.size()}, utf8)) return XNPREP_UTS46_MALLOC_ERROR;
-  *output = copy_with_terminator(utf8.data(), utf8.size());
-  if (*output == nullptr) return XNPREP_UTS46_MALLOC_ERROR;
-  if (errors != nullptr) *errors = name.errors;
-  return name.errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
+  return finish({utf8.data(), utf8.size()}, name.errors, Operation::to_unicode, output, errors);
 }
 
 const char *xnprep_uts46_unicode_version(void) {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include <xnprep/punycode.h>
-
 #include "unicode/current_unicode.hpp"
+#include "uts46/ace_label.hpp"
 #include "uts46/idna_mapping.hpp"
+#include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
 
 namespace xnprep::uts46 {
@@ -21,11 +21,6 @@ bool has(int flags, int flag) {
 
 bool is_ascii(std::span<const std::uint32_t> text) {
   return std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; });
-}
-
-bool starts_with_ace_prefix(std::span<const std::uint32_t> label) {
-  return label.size() >= 4 && label[0] == 'x' && label[1] == 'n' && label[2] == '-' &&
-         label[3] == '-';
 }
 
 // Step 1: each code point by its status.  In Transitional processing a deviation takes
@@ -60,40 +55,6 @@ bool map_name(std::span<const std::uint32_t> name, bool transitional, CodePointB
   return true;
 }
 
-// The Punycode of an "xn--" label's rest, decoded into `out`; false when it is not valid
-// Punycode: a digit other than a-z, A-Z and 0-9, an overflow, or a code point that is not
-// a Unicode scalar value.  Every byte is below 0x80 here.
-enum class Decoded { ok, invalid, no_memory };
-
-Decoded decode_punycode(std::span<const std::uint32_t> rest, CodePointBuffer &out) {
-  ByteBuffer ascii;
-  if (!ascii.resize(rest.size())) return Decoded::no_memory;
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    ascii[i] = static_cast<char>(rest[i]);
-    if (rest[i] == '-') digits = i + 1;
-  }
-  if (digits == 1) digits = 0;  // a delimiter in first place delimits nothing: it is a digit
-  const auto is_digit = [](std::uint32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  };
-  if (!std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(digits), rest.end(), is_digit))
-    return Decoded::invalid;
-  std::size_t length = rest.size();
-  if (!out.resize(length)) return Decoded::no_memory;
-  if (punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr) != PUNYCODE_SUCCESS)
-    return Decoded::invalid;
-  out.resize(length);
-  const auto is_scalar = [](std::uint32_t c) {
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-  };
-  return std::all_of(out.begin(), out.end(), is_scalar) ? Decoded::ok : Decoded::invalid;
-}
-
-bool is_std3_character(std::uint32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-}
-
 // Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
 // Criterion 9, the Bidi rule, needs the whole name.
 bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitional, int flags,
@@ -107,10 +68,7 @@ bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitio
     // criterion 2, and both are recorded, as the conformance data does.
     if (starts_with_ace_prefix(label)) errors |= XNPREP_UTS46_ERROR_V4;
   }
-  if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) {
-    if (label.size() >= 4 && label[2] == '-' && label[3] == '-') errors |= XNPREP_UTS46_ERROR_V2;
-    if (label.front() == '-' || label.back() == '-') errors |= XNPREP_UTS46_ERROR_V3;
-  }
+  if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
   if (current_unicode::is_mark(current_unicode::properties(label[0])))
     errors |= XNPREP_UTS46_ERROR_V6;
   const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
@@ -118,6 +76,9 @@ bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitio
     const IdnaStatus status = idna_entry(c).status();
     if (status != IdnaStatus::valid && (transitional || status != IdnaStatus::deviation))
       errors |= XNPREP_UTS46_ERROR_V7;
+    // The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry
+    // it: a name holding it would come back as a different, shorter name.
+    if (c == 0) errors |= XNPREP_UTS46_ERROR_V7;
     if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
   }
   if (has(flags, XNPREP_UTS46_CHECK_JOINERS))

@@ -11,11 +11,9 @@
 #include <xnprep/uts46.h>
 
 #include "support/small_buffer.hpp"
+#include "uts46/label_criteria.hpp"
 
 namespace xnprep::uts46 {
-
-// A set of status codes, one bit each (XNPREP_UTS46_ERROR_*).
-using ErrorSet = std::uint64_t;
 
 struct ConvertedLabel {
   std::size_t begin, end;  // within ProcessedName::text

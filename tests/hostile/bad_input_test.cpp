@@ -165,32 +165,30 @@ TEST(BadInput, Uts46ReadsTheWholeLengthGiven) {
     EXPECT_EQ(out, nullptr);
   }
 
-  // U+0000 is valid without the STD3 rules and cuts the output short for C-string readers;
-  // with them it is an error U1.
+  // U+0000 is recorded as disallowed (V7), with the STD3 rules also as U1: ToUnicode's
+  // output holds it (and ends there for C-string readers), ToASCII gives none.
   const std::string zero("a\0b", 3);
-  char *unicode = nullptr;
-  ASSERT_EQ(xnprep_uts46_to_unicode(zero.data(), zero.size(), &unicode, 0, nullptr),
-            XNPREP_UTS46_SUCCESS);
-  EXPECT_EQ(std::string(unicode, 3), zero);
-  std::free(unicode);
-  std::uint64_t errors = 0;
-  unicode = nullptr;
-  EXPECT_EQ(xnprep_uts46_to_unicode(zero.data(), zero.size(), &unicode,
-                                    XNPREP_UTS46_USE_STD3_ASCII_RULES, &errors),
-            XNPREP_UTS46_ERRORS_RECORDED);
-  EXPECT_EQ(errors, XNPREP_UTS46_ERROR_U1);
-  std::free(unicode);
-  char *ascii = nullptr;
-  ASSERT_EQ(xnprep_uts46_to_ascii(zero.data(), zero.size(), &ascii, 0, nullptr),
-            XNPREP_UTS46_SUCCESS);
-  EXPECT_STREQ(ascii, "a");
-  std::free(ascii);
+  for (const int flags : {0, int{XNPREP_UTS46_USE_STD3_ASCII_RULES}}) {
+    const std::uint64_t expected = XNPREP_UTS46_ERROR_V7 | (flags != 0 ? XNPREP_UTS46_ERROR_U1 : 0);
+    std::uint64_t errors = 0;
+    char *unicode = nullptr;
+    ASSERT_EQ(xnprep_uts46_to_unicode(zero.data(), zero.size(), &unicode, flags, &errors),
+              XNPREP_UTS46_ERRORS_RECORDED);
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(std::string(unicode, 3), zero);
+    std::free(unicode);
+    char *ascii = marker<char>();
+    EXPECT_EQ(xnprep_uts46_to_ascii(zero.data(), zero.size(), &ascii, flags, &errors),
+              XNPREP_UTS46_ERRORS_RECORDED);
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(ascii, nullptr);
+  }
 
   // The largest code point and a noncharacter are well-formed UTF-8: processed, and
   // disallowed (V7).
   for (const std::string text : {"\xF4\x8F\xBF\xBF", "a\xEF\xBF\xBE"}) {
-    errors = 0;
-    unicode = nullptr;
+    std::uint64_t errors = 0;
+    char *unicode = nullptr;
     EXPECT_EQ(xnprep_uts46_to_unicode(text.data(), text.size(), &unicode, 0, &errors),
               XNPREP_UTS46_ERRORS_RECORDED);
     EXPECT_EQ(errors, XNPREP_UTS46_ERROR_V7);

@@ -1,5 +1,7 @@
 // The xnprep tool end to end: every command on arguments and on standard input, failures,
-// usage errors, invalid input, the locale charset and long streams.
+// usage errors, invalid input, the locale charset and long streams.  The UTS #46 cases
+// come from IdnaTestV2.txt 17.0.0: --uts46 runs the file's settings, and each option that
+// turns a check off drops the codes of that check (UTS #46 section 8).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,11 @@ struct Case {
   std::vector<std::string> command;
   std::vector<Item> items;
 };
+
+// The diagnostic of a name for which UTS #46 processing recorded the codes.
+std::string recorded(const std::string &codes) {
+  return "XNPREP_UTS46_ERRORS_RECORDED: UTS #46 processing recorded errors (UTS46 " + codes + ")";
+}
 
 const Case cases[] = {
     {{"to-ascii"},
@@ -92,6 +99,106 @@ const Case cases[] = {
      {{"\u1100\u0300\u1161", "",
        "PR29_PROBLEM: String not idempotent under Unicode NFKC normalization"},
       {"\u1100\u1161\u0300", "\u1100\u1161\u0300", ""}}},
+    {{"to-ascii", "--uts46"},
+     {{"Fa\u00df.de", "xn--fa-hia.de", ""},
+      {"xn--fa-hia.de", "xn--fa-hia.de", ""},
+      {"\uff1d\u0338", "xn--1ch", ""},
+      {"\u00e0\u05d0", "", recorded("[B5, B6]")},
+      {"0\u00e0.\u05d0", "", recorded("[B1]")},
+      {"a..c", "", recorded("[A4_2]")},
+      {"A.B.C\u3002D\u3002", "", recorded("[A4_2]")},
+      {"xn--", "", recorded("[P4, A4_1, A4_2]")},
+      {"xn---", "", recorded("[P4]")},
+      {"xn--ASCII-", "", recorded("[P4]")},
+      {"xn--a-\u00e4.pt", "", recorded("[P4]")},
+      {"xn--xn--a--gua.pt", "", recorded("[V2, V4]")},
+      {"xn--u-ccb", "", recorded("[V1]")},
+      {"\u2477.four", "", recorded("[U1]")},
+      {"\u200d", "", recorded("[C2]")},
+      {"\U0001e924.-\u08a3\u3002", "", recorded("[V3, A4_2, B1]")}}},
+    {{"to-ascii", "--uts46", "--transitional"},
+     {{"Fa\u00df.de", "fass.de", ""},
+      {"xn--fa-hia.de", "xn--fa-hia.de", ""},
+      {"a\u200db", "ab", ""},
+      {"\u200d", "", recorded("[A4_1, A4_2]")}}},
+    {{"to-ascii", "--uts46", "--no-check-hyphens"},
+     {{"a.b-.c", "a.b-.c", ""}, {"xn--xn--a--gua.pt", "", recorded("[V4]")}}},
+    {{"to-ascii", "--uts46", "--no-check-bidi"},
+     {{"\u00e0\u05d0", "xn--0ca24w", ""}, {"0\u00e0.\u05d0", "xn--0-sfa.xn--4db", ""}}},
+    {{"to-ascii", "--uts46", "--no-check-joiners"},
+     {{"\u200d", "xn--1ug", ""}, {"a\u200db", "xn--ab-m1t", ""}}},
+    {{"to-ascii", "--uts46", "--no-std3-rules"}, {{"\u2477.four", "(4).four", ""}}},
+    {{"to-ascii", "--uts46", "--no-verify-dns-length"},
+     {{"A.B.C\u3002D\u3002", "a.b.c.d.", ""},
+      {"a..c", "a..c", ""},
+      {"xn--", "", recorded("[P4]")}}},
+    {{"to-ascii", "--uts46", "--ignore-invalid-punycode"},
+     {{"xn---", "xn---", ""}, {"xn--a-\u00e4.pt", "", recorded("[P4]")}}},
+    {{"to-ascii", "--whatwg"},
+     {{"\u2477.four", "(4).four", ""},
+      {"a.-b.", "a.-b.", ""},
+      {"a..c", "a..c", ""},
+      {"0\u00e0.\u05d0", "", recorded("[B1]")},
+      {"\u200d", "", recorded("[C2]")}}},
+    {{"to-ascii", "--no-check-joiners", "--whatwg", "--no-check-bidi"},
+     {{"0\u00e0.\u05d0", "xn--0-sfa.xn--4db", ""}, {"\u200d", "xn--1ug", ""}}},
+    {{"to-unicode", "--uts46"},
+     {{"xn--fa-hia.de", "fa\u00df.de", ""},
+      {"Fa\u00df.de", "fa\u00df.de", ""},
+      {"A.B.C\u3002D\u3002", "a.b.c.d.", ""},
+      {"xn--ASCII-", "", recorded("[P4]")},
+      {"a..c", "", recorded("[X4_2]")},
+      {"xn--", "", recorded("[P4, X4_2]")},
+      {"xn--u-ccb", "", recorded("[V1]")},
+      {"\u2477.four", "", recorded("[U1]")},
+      {"xn--1ug", "", recorded("[C2]")},
+      {"\U0001e924.-\u08a3\u3002", "", recorded("[V3, B1]")}}},
+    {{"to-unicode", "--uts46", "--transitional"},
+     {{"Fa\u00df.de", "fass.de", ""}, {"xn--fa-hia.de", "fa\u00df.de", ""}}},
+    {{"to-unicode", "--uts46", "--no-check-joiners"}, {{"xn--1ug", "\u200d", ""}}},
+    {{"to-unicode", "--whatwg"},
+     {{"\u2477.four", "(4).four", ""},
+      {"a.-b.", "a.-b.", ""},
+      {"a..c", "", recorded("[X4_2]")},
+      {"xn--1ug", "", recorded("[C2]")}}},
+    {{"idna2008", "check"},
+     {{"fa\u00df.de", "fa\u00df.de", ""},
+      {"xn--fa-hia.de", "xn--fa-hia.de", ""},
+      {"l\u00b7l.\u0375\u03b1.\u30fb\u30a2.", "l\u00b7l.\u0375\u03b1.\u30fb\u30a2.", ""},
+      {"Fa\u00df.de", "", "XNPREP_IDNA2008_DISALLOWED: DISALLOWED code point (at character 1)"},
+      {"b\u00fccher.exa_mple", "",
+       "XNPREP_IDNA2008_DISALLOWED: DISALLOWED code point (at character 11)"},
+      {"a\u00b7b", "",
+       "XNPREP_IDNA2008_CONTEXTO_MIDDLE_DOT: MIDDLE DOT not between two 'l' (at character 2)"},
+      {"x.\u0375a", "",
+       "XNPREP_IDNA2008_CONTEXTO_GREEK_KERAIA: GREEK LOWER NUMERAL SIGN not before Greek "
+       "(at character 3)"},
+      {"a\u30fbb", "",
+       "XNPREP_IDNA2008_CONTEXTO_KATAKANA_MIDDLE_DOT: KATAKANA MIDDLE DOT without Hiragana, "
+       "Katakana or Han (at character 2)"},
+      {"a\u200db", "",
+       "XNPREP_IDNA2008_CONTEXTJ_ZERO_WIDTH_JOINER: ZERO WIDTH JOINER out of context "
+       "(at character 2)"},
+      {"x.\u0300a", "",
+       "XNPREP_IDNA2008_LEADING_COMBINING_MARK: Label begins with a combining mark "
+       "(at character 3)"},
+      {"\u05d0a", "",
+       "XNPREP_IDNA2008_BIDI_RULE_2: Bidi rule 2: character not allowed in an RTL label "
+       "(at character 2)"},
+      // Rules about a whole label point at its first code point.
+      {"a..b", "", "XNPREP_IDNA2008_EMPTY_LABEL: Empty label (at character 3)"},
+      {"x.a\u0308", "",
+       "XNPREP_IDNA2008_NOT_NFC: Label not in Normalization Form C (at character 3)"},
+      {"xn--FA-HIA.de", "",
+       "XNPREP_IDNA2008_INVALID_ACE: Invalid A-label (not lower-case Punycode of a U-label) "
+       "(at character 1)"},
+      {"ab--c.x", "",
+       "XNPREP_IDNA2008_HYPHEN_3_4: Hyphen-minus in both the 3rd and 4th positions "
+       "(at character 3)"},
+      {"x.-ab", "",
+       "XNPREP_IDNA2008_LEADING_HYPHEN: Label begins with a hyphen-minus (at character 3)"},
+      {"x.ab-", "",
+       "XNPREP_IDNA2008_TRAILING_HYPHEN: Label ends with a hyphen-minus (at character 5)"}}},
 };
 
 std::string describe(const Case &c) {
@@ -157,10 +264,18 @@ TEST(Tool, OptionsEndAtDoubleHyphen) {
 // Every command refuses text that is not UTF-8, or holds a zero byte, with its own
 // message instead of the library's code, and goes on with the next line.
 TEST(Tool, RefusesInvalidUtf8AndZeroBytesInEveryCommand) {
-  const std::vector<std::vector<std::string>> commands = {
-      {"to-ascii"},           {"to-unicode"},         {"prep", "--profile", "trace"},
-      {"punycode", "encode"}, {"punycode", "decode"}, {"nfkc"},
-      {"tld", "check"},       {"tld", "get"},         {"pr29"}};
+  const std::vector<std::vector<std::string>> commands = {{"to-ascii"},
+                                                          {"to-unicode"},
+                                                          {"prep", "--profile", "trace"},
+                                                          {"punycode", "encode"},
+                                                          {"punycode", "decode"},
+                                                          {"nfkc"},
+                                                          {"tld", "check"},
+                                                          {"tld", "get"},
+                                                          {"pr29"},
+                                                          {"to-ascii", "--uts46"},
+                                                          {"to-unicode", "--whatwg"},
+                                                          {"idna2008", "check"}};
   for (const auto &command : commands) {
     const auto result = run_tool(command,
                                  "b\xFC"
@@ -235,6 +350,13 @@ TEST(Tool, ReadsAndWritesTheLocaleCharset) {
        "(at character 1)\n"},
       {{"tld", "get", "--locale"}, "\xE9t\xE9.FR\n", "fr\n", ""},
       {{"pr29", "--locale"}, "caf\xE9\n", "caf\xE9\n", ""},
+      {{"to-ascii", "--uts46", "--locale"}, "Fa\xDF.de\n", "xn--fa-hia.de\n", ""},
+      {{"to-unicode", "--locale", "--uts46"},
+       "xn--fa-hia.de\nxn--hxargifdar\n",
+       "fa\xDF.de\n\n",
+       "xnprep: line 2: \"xn--hxargifdar\": cannot convert the result to the locale's charset "
+       "(CHARSET=ISO-8859-1: "},
+      {{"idna2008", "check", "--locale"}, "fa\xDF.de\n", "fa\xDF.de\n", ""},
   };
   for (const auto &c : locale_cases) {
     const auto result = run_tool(c.command, c.input, latin1);
@@ -307,6 +429,8 @@ TEST(Tool, UsageErrorsExitWithStatusTwo) {
       {"prep", "--profile"},
       {"prep", "--profile", "nameprep", "x"},
       {"to-unicode", "--profile", "Nameprep"},
+      {"idna2008"},
+      {"idna2008", "--uts46", "check"},
   };
   for (const auto &args : usages) {
     const auto result = run_tool(args, "never read\n");
@@ -321,12 +445,56 @@ TEST(Tool, UsageErrorsExitWithStatusTwo) {
             std::string::npos);
 }
 
+// The UTS #46 options: each adjusting option needs --uts46 or --whatwg, the two exclude
+// each other, the IDNA2003 options go with neither, and ToUnicode has no length check.
+TEST(Tool, RefusesUts46OptionsThatDoNotFit) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } usages[] = {
+      {{"to-ascii", "--transitional", "a"},
+       "xnprep: option '--transitional' needs '--uts46' or '--whatwg'\n"
+       "Try 'xnprep to-ascii --help'.\n"},
+      {{"to-unicode", "--no-std3-rules", "--no-check-bidi"},
+       "xnprep: option '--no-std3-rules' needs '--uts46' or '--whatwg'\n"
+       "Try 'xnprep to-unicode --help'.\n"},
+      {{"to-ascii", "--uts46", "--whatwg"},
+       "xnprep: options '--uts46' and '--whatwg' exclude each other\n"
+       "Try 'xnprep to-ascii --help'.\n"},
+      {{"to-unicode", "--whatwg", "--no-check-hyphens", "--uts46"},
+       "xnprep: options '--uts46' and '--whatwg' exclude each other\n"
+       "Try 'xnprep to-unicode --help'.\n"},
+      {{"to-ascii", "--allow-unassigned", "--uts46"},
+       "xnprep: option '--allow-unassigned' is for IDNA2003 and cannot go with '--uts46'\n"
+       "Try 'xnprep to-ascii --help'.\n"},
+      {{"to-unicode", "--whatwg", "--use-std3-ascii-rules"},
+       "xnprep: option '--use-std3-ascii-rules' is for IDNA2003 and cannot go with "
+       "'--whatwg'\nTry 'xnprep to-unicode --help'.\n"},
+      {{"to-unicode", "--uts46", "--no-verify-dns-length"},
+       "xnprep: unknown option '--no-verify-dns-length' for to-unicode\n"
+       "Try 'xnprep to-unicode --help'.\n"},
+      {{"nfkc", "--uts46"},
+       "xnprep: unknown option '--uts46' for nfkc\nTry 'xnprep nfkc --help'.\n"},
+      {{"idna2008", "check", "--whatwg"},
+       "xnprep: unknown option '--whatwg' for idna2008\nTry 'xnprep idna2008 --help'.\n"},
+      {{"idna2008"}, "xnprep: idna2008 needs 'check'\nTry 'xnprep idna2008 --help'.\n"},
+      {{"idna2008", "verify"},
+       "xnprep: idna2008 needs 'check', not 'verify'\nTry 'xnprep idna2008 --help'.\n"},
+  };
+  for (const auto &usage : usages) {
+    const auto result = run_tool(usage.args, "never read\n");
+    EXPECT_EQ(result.status, 2) << usage.err;
+    EXPECT_EQ(result.out, "") << usage.err;
+    EXPECT_EQ(result.err, usage.err);
+  }
+}
+
 TEST(Tool, PrintsHelpAndVersion) {
   const auto general = run_tool({"--help"});
   EXPECT_EQ(general.status, 0);
   EXPECT_TRUE(general.out.starts_with("Usage: xnprep COMMAND [OPTION...] [ITEM...]\n"));
   for (const std::string command :
-       {"to-ascii", "to-unicode", "prep", "punycode", "nfkc", "tld", "pr29"}) {
+       {"to-ascii", "to-unicode", "prep", "punycode", "nfkc", "tld", "pr29", "idna2008"}) {
     EXPECT_NE(general.out.find("  " + command + " "), std::string::npos) << command;
     for (const std::string option : {"--help", "-h"}) {
       const auto help = run_tool({command, option});

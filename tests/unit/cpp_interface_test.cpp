@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,8 @@ EXPECT_LISTS_EVERY_VALUE(stringprep_rc, XNPREP_STRINGPREP_CODES);
 EXPECT_LISTS_EVERY_VALUE(punycode_status, XNPREP_PUNYCODE_CODES);
 EXPECT_LISTS_EVERY_VALUE(tld_rc, XNPREP_TLD_CODES);
 EXPECT_LISTS_EVERY_VALUE(pr29_rc, XNPREP_PR29_CODES);
+EXPECT_LISTS_EVERY_VALUE(xnprep_uts46_rc, XNPREP_UTS46_CODES);
+EXPECT_LISTS_EVERY_VALUE(xnprep_idna2008_rc, XNPREP_IDNA2008_CODES);
 #undef EXPECT_LISTS_EVERY_VALUE
 #undef LISTED
 #pragma GCC diagnostic pop
@@ -91,6 +95,8 @@ TEST(CppResult, NamesEveryCode) {
       {family::punycode, {XNPREP_PUNYCODE_CODES(ROW)}},
       {family::tld, {XNPREP_TLD_CODES(ROW)}},
       {family::pr29, {XNPREP_PR29_CODES(ROW)}},
+      {family::uts46, {XNPREP_UTS46_CODES(ROW)}},
+      {family::idna2008, {XNPREP_IDNA2008_CODES(ROW)}},
   };
 #undef ROW
   std::set<std::string> names;
@@ -169,6 +175,11 @@ TEST(CppInterface, RefusesTextWithAZero) {
        xnprep::error(family::tld, TLD_ICONV_ERROR)},
       {"pr29_check UTF-8", [] { return error_of(xnprep::pr29_check("a\0b"s)); },
        xnprep::error(family::pr29, PR29_STRINGPREP_ERROR)},
+      {"uts46::to_unicode",
+       [] {
+         return error_of(xnprep::uts46::to_unicode("a\0b"s, xnprep::uts46::options::whatwg()));
+       },
+       xnprep::error(family::uts46, XNPREP_UTS46_INVALID_UTF8)},
   };
   for (const auto &c : cases) {
     const std::optional<xnprep::error> e = c.call();
@@ -176,7 +187,11 @@ TEST(CppInterface, RefusesTextWithAZero) {
     EXPECT_EQ(*e, c.expected) << c.wrapper;
   }
 
-  // Functions given a length take a zero for a code point like any other.
+  // Functions given a length take a zero for a code point like any other: UTS #46 ToASCII
+  // records it as disallowed, where the name without it would pass.
+  EXPECT_EQ(xnprep::uts46::to_ascii("a\0b"s, xnprep::uts46::options::whatwg()).error(),
+            xnprep::error(family::uts46, XNPREP_UTS46_ERRORS_RECORDED,
+                          xnprep::uts46::errors(XNPREP_UTS46_ERROR_V7)));
   const std::u32string with_zero = U"a\0\u00e9"s;
   EXPECT_EQ(xnprep::punycode_decode(xnprep::punycode_encode(with_zero).value()).value(), with_zero);
 }
@@ -286,6 +301,136 @@ TEST(CppPr29, Checks) {
   EXPECT_EQ(xnprep::pr29_check("\u1100\u0300\u1161").error().code(), PR29_PROBLEM);
   EXPECT_TRUE(xnprep::pr29_check(""));
   EXPECT_EQ(xnprep::pr29_check("\xFF").error().code(), PR29_STRINGPREP_ERROR);
+}
+
+// Every status code of the C list, by its enumerator, has the library's name and its own
+// bit; a set holds, iterates and prints the codes in bit order.
+TEST(CppUts46, ErrorSetsNameTestIterateAndPrintTheirCodes) {
+  using xnprep::uts46::code;
+  using xnprep::uts46::errors;
+  struct Listed {
+    code c;
+    const char *name;
+    unsigned bit;
+  };
+#define LISTED(name, bit) {code::name, #name, bit},
+  const Listed listed[] = {XNPREP_UTS46_STATUS_CODES(LISTED)};
+#undef LISTED
+  std::uint64_t every = 0;
+  for (const Listed &l : listed) {
+    EXPECT_STREQ(xnprep::uts46::name(l.c), l.name);
+    EXPECT_STREQ(xnprep::uts46::name(l.c), xnprep_uts46_error_name(std::uint64_t{1} << l.bit));
+    const errors one(std::uint64_t{1} << l.bit);
+    EXPECT_TRUE(one.contains(l.c)) << l.name;
+    EXPECT_EQ(one.size(), 1u) << l.name;
+    EXPECT_EQ(*one.begin(), l.c) << l.name;
+    EXPECT_EQ(one.to_string(), std::string("[") + l.name + "]");
+    every |= std::uint64_t{1} << l.bit;
+  }
+  const errors all(~std::uint64_t{0});
+  EXPECT_EQ(all.bits(), every);  // bits no code has are dropped
+  EXPECT_EQ(all.size(), std::size(listed));
+  std::size_t i = 0;
+  for (const code c : all) EXPECT_EQ(c, listed[i++].c);
+
+  const errors bidi(XNPREP_UTS46_ERROR_B6 | XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_V3);
+  EXPECT_TRUE(bidi.contains(code::B5));
+  EXPECT_FALSE(bidi.contains(code::B1));
+  EXPECT_EQ(std::vector<code>(bidi.begin(), bidi.end()),
+            (std::vector<code>{code::V3, code::B5, code::B6}));
+  std::ostringstream printed;
+  printed << bidi;
+  EXPECT_EQ(printed.str(), "[V3, B5, B6]");
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(errors().to_string(), "[]");
+  EXPECT_EQ(errors(XNPREP_UTS46_ERROR_A4_1), errors(XNPREP_UTS46_ERROR_A4_1));
+  EXPECT_NE(errors(XNPREP_UTS46_ERROR_A4_1), errors(XNPREP_UTS46_ERROR_A4_2));
+}
+
+// The options are the flags of the C interface, one for one; their defaults are the
+// conformance file's settings.
+TEST(CppUts46, OptionsAreTheFlags) {
+  using xnprep::uts46::options;
+  static_assert(options{}.flags() == XNPREP_UTS46_STRICT);
+  static_assert(options::whatwg().flags() == XNPREP_UTS46_WHATWG);
+  for (int flags = 0; flags < 0x80; ++flags) EXPECT_EQ(options::from_flags(flags).flags(), flags);
+  options transitional;
+  transitional.transitional = true;
+  EXPECT_EQ(transitional.flags(), XNPREP_UTS46_STRICT | XNPREP_UTS46_TRANSITIONAL);
+}
+
+// Lines of IdnaTestV2.txt 17.0.0 (toAsciiN, toAsciiT and toUnicode columns).
+TEST(CppUts46, ConvertsAndReportsTheRecordedCodes) {
+  namespace uts46 = xnprep::uts46;
+  using uts46::code;
+  EXPECT_EQ(uts46::to_ascii("Fa\u00df.de").value(), "xn--fa-hia.de");
+  uts46::options transitional;
+  transitional.transitional = true;
+  EXPECT_EQ(uts46::to_ascii("Fa\u00df.de", transitional).value(), "fass.de");
+  EXPECT_EQ(uts46::to_ascii("\u2477.four", uts46::options::whatwg()).value(), "(4).four");
+
+  const auto refused = uts46::to_ascii("\u00e0\u05d0");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().family(), family::uts46);
+  EXPECT_EQ(refused.error().code(), XNPREP_UTS46_ERRORS_RECORDED);
+  EXPECT_STREQ(refused.error().name(), "XNPREP_UTS46_ERRORS_RECORDED");
+  EXPECT_EQ(refused.error().uts46_errors(),
+            uts46::errors(XNPREP_UTS46_ERROR_B5 | XNPREP_UTS46_ERROR_B6));
+  EXPECT_EQ(uts46::to_ascii("xn--").error().uts46_errors().to_string(), "[P4, A4_1, A4_2]");
+
+  const auto decoded = uts46::to_unicode("xn--fa-hia.de");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->value, "fa\u00df.de");
+  EXPECT_TRUE(decoded->passed());
+
+  // ToUnicode gives its string also when it records codes.
+  const auto not_nfc = uts46::to_unicode("xn--u-ccb");
+  ASSERT_TRUE(not_nfc);
+  EXPECT_EQ(not_nfc->value, "u\u0308");
+  EXPECT_FALSE(not_nfc->passed());
+  EXPECT_EQ(not_nfc->errors, uts46::errors(XNPREP_UTS46_ERROR_V1));
+  const auto empty_label = uts46::to_unicode("a..c", uts46::options::whatwg());
+  ASSERT_TRUE(empty_label);
+  EXPECT_EQ(empty_label->value, "a..c");
+  EXPECT_TRUE(empty_label->errors.contains(code::X4_2));
+
+  const auto not_utf8 = uts46::to_unicode("b\xFF");
+  ASSERT_FALSE(not_utf8);
+  EXPECT_EQ(not_utf8.error(), xnprep::error(family::uts46, XNPREP_UTS46_INVALID_UTF8));
+  EXPECT_EQ(uts46::to_ascii("b\xFF").error(),
+            xnprep::error(family::uts46, XNPREP_UTS46_INVALID_UTF8));
+  EXPECT_STREQ(uts46::unicode_version(), "17.0.0");
+}
+
+// The rule broken first, with the offending code point's offset (RFC 5891 section 4,
+// RFC 5892 Appendix A, RFC 5893 section 2).
+TEST(CppIdna2008, ChecksNamesAndLabels) {
+  namespace idna2008 = xnprep::idna2008;
+  EXPECT_TRUE(idna2008::check("fa\u00df.de"));
+  EXPECT_TRUE(idna2008::check("xn--fa-hia.de."));
+  EXPECT_TRUE(idna2008::check_label("xn--fa-hia"));
+  EXPECT_TRUE(idna2008::check_label("l\u00b7l"));
+  const struct {
+    const char *text;
+    bool whole_name;
+    xnprep::error expected;
+  } failures[] = {
+      {"Fa\u00df.de", true, {family::idna2008, XNPREP_IDNA2008_DISALLOWED, 0}},
+      {"b\u00fccher.exa_mple", true, {family::idna2008, XNPREP_IDNA2008_DISALLOWED, 10}},
+      {"a.b", false, {family::idna2008, XNPREP_IDNA2008_DISALLOWED, 1}},
+      {"x.a\u00b7b", true, {family::idna2008, XNPREP_IDNA2008_CONTEXTO_MIDDLE_DOT, 3}},
+      {"a\u200cb", false, {family::idna2008, XNPREP_IDNA2008_CONTEXTJ_ZERO_WIDTH_NON_JOINER, 1}},
+      {"\u0300a", false, {family::idna2008, XNPREP_IDNA2008_LEADING_COMBINING_MARK, 0}},
+      {"\u05d0a", false, {family::idna2008, XNPREP_IDNA2008_BIDI_RULE_2, 1}},
+      {"a\u05f3", false, {family::idna2008, XNPREP_IDNA2008_CONTEXTO_HEBREW_GERESH, 1}},
+      {"\u0661\u06f1", false, {family::idna2008, XNPREP_IDNA2008_CONTEXTO_ARABIC_INDIC_DIGITS, 0}},
+      {"b\xFF", true, {family::idna2008, XNPREP_IDNA2008_INVALID_UTF8}},
+  };
+  for (const auto &f : failures) {
+    const auto checked = f.whole_name ? idna2008::check(f.text) : idna2008::check_label(f.text);
+    ASSERT_FALSE(checked) << f.text;
+    EXPECT_EQ(checked.error(), f.expected) << f.text << ": " << checked.error().name();
+  }
 }
 
 TEST(CppVersion, ReportsTheLibraryVersion) {

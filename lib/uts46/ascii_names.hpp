@@ -1,0 +1,30 @@
+// UTS #46 processing of names that are all ASCII, in their bytes.  The mapping table maps
+// A-Z to a-z and keeps every other ASCII code point as valid, NFC changes no ASCII, and
+// no ASCII code point is a mark, right-to-left or a joiner: so unless a label has the ACE
+// prefix, processing lower-cases the name and checks hyphens, the STD3 rules and lengths.
+#ifndef XNPREP_LIB_ASCII_NAMES_HPP
+#define XNPREP_LIB_ASCII_NAMES_HPP
+
+#include <string_view>
+
+#include "uts46/label_criteria.hpp"
+
+namespace xnprep::uts46 {
+
+enum class Operation { to_ascii, to_unicode };
+
+// Processes `input` into out[0, input.size()) and sets the errors found, for the
+// operation; false, with nothing set, when the input has a byte above 0x7F, a zero byte
+// (see the validity check) or a label with the ACE prefix, which need the general
+// processing.
+bool process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
+                        ErrorSet &errors) noexcept;
+
+// The code point an ASCII code point maps to (itself when valid).
+constexpr char map_ascii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+}  // namespace xnprep::uts46
+
+#endif  // XNPREP_LIB_ASCII_NAMES_HPP
