@@ -1,4 +1,4 @@
-// The library beside ICU's IDNA2003 and usprep on the same name lists, in the same run:
+// The library beside ICU's IDNA2003, usprep and UTS #46 on the same name lists, in the same run:
 // nanoseconds per name, the median of several passes over each list, and the ratio of
 // each figure to ICU's.  The passes of all operations alternate, so that a noisy machine
 // slows every operation alike.  The lists come from bench/gen_names.py.
@@ -15,6 +15,7 @@
 
 #include <xnprep/idna.h>
 #include <xnprep/stringprep.h>
+#include <xnprep/uts46.h>
 
 #ifdef XNPREP_BENCH_WITH_ICU
 #include <unicode/uidna.h>
@@ -92,6 +93,24 @@ bool xnprep_nfkc(const std::string &label) {
   return out != nullptr;
 }
 
+// UTS #46 with every check, as IdnaTestV2.txt runs it: Nontransitional, hyphens, Bidi,
+// joiners, STD3 rules and DNS lengths.
+bool xnprep_uts46_ascii(const std::string &name) {
+  char *out = nullptr;
+  const int rc =
+      xnprep_uts46_to_ascii(name.data(), name.size(), &out, XNPREP_UTS46_STRICT, nullptr);
+  std::free(out);
+  return rc == XNPREP_UTS46_SUCCESS;
+}
+
+bool xnprep_uts46_unicode(const std::string &name) {
+  char *out = nullptr;
+  const int rc =
+      xnprep_uts46_to_unicode(name.data(), name.size(), &out, XNPREP_UTS46_STRICT, nullptr);
+  std::free(out);
+  return rc == XNPREP_UTS46_SUCCESS;
+}
+
 // The least any conversion that hands out a new copy of its input must do.
 bool copy_floor(const std::string &name) {
   const char *text = name.c_str();
@@ -156,6 +175,39 @@ bool icu_nameprep(const std::string &label) {
     return usprep_prepare(profile, s, n, t, cap, USPREP_DEFAULT, &error, st);
   });
 }
+
+// ICU's UTS #46 with the same checks, on UTF-8 directly.  ICU checks DNS lengths in
+// nameToASCII always.
+UIDNA *icu_uts46() {
+  UErrorCode status = U_ZERO_ERROR;
+  UIDNA *idna =
+      uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_USE_STD3_RULES |
+                          UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                      &status);
+  if (U_FAILURE(status)) {
+    std::fprintf(stderr, "uidna_openUTS46: %s\n", u_errorName(status));
+    std::exit(2);
+  }
+  return idna;
+}
+
+template <typename Convert>
+bool icu_uts46_convert(const std::string &name, Convert convert) {
+  static UIDNA *const idna = icu_uts46();
+  char result[2048];
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  UErrorCode status = U_ZERO_ERROR;
+  convert(idna, name.data(), static_cast<int32_t>(name.size()), result, 2048, &info, &status);
+  return U_SUCCESS(status) && info.errors == 0;
+}
+
+bool icu_uts46_ascii(const std::string &name) {
+  return icu_uts46_convert(name, uidna_nameToASCII_UTF8);
+}
+
+bool icu_uts46_unicode(const std::string &name) {
+  return icu_uts46_convert(name, uidna_nameToUnicodeUTF8);
+}
 #endif
 
 struct Row {
@@ -181,7 +233,7 @@ int main(int argc, char **argv) {
   const Names labels = read_names(directory + "/labels.txt");
 
   std::vector<Measurement> m;
-  m.reserve(16);
+  m.reserve(24);
   auto add = [&m](const char *label, const Names &names, Operation op) {
     m.push_back({label, &names, op, {}});
     return &m.back();
@@ -197,14 +249,23 @@ int main(int argc, char **argv) {
   Measurement *x_ace = add("xnprep ToUnicode ACE", ace, xnprep_to_unicode);
   Measurement *x_prep = add("xnprep Nameprep", labels, xnprep_nameprep);
   Measurement *x_nfkc = add("xnprep NFKC", labels, xnprep_nfkc);
+  Measurement *x46_ascii = add("xnprep UTS #46 ToASCII ASCII", ascii, xnprep_uts46_ascii);
+  Measurement *x46_idn = add("xnprep UTS #46 ToASCII IDN", idn, xnprep_uts46_ascii);
+  Measurement *x46_mix = add("xnprep UTS #46 ToASCII mix", mix, xnprep_uts46_ascii);
+  Measurement *x46_ace = add("xnprep UTS #46 ToUnicode ACE", ace, xnprep_uts46_unicode);
   Measurement *i_ascii = nullptr, *i_idn = nullptr, *i_mix = nullptr, *i_ace = nullptr,
-              *i_prep = nullptr;
+              *i_prep = nullptr, *i46_ascii = nullptr, *i46_idn = nullptr, *i46_mix = nullptr,
+              *i46_ace = nullptr;
 #ifdef XNPREP_BENCH_WITH_ICU
   i_ascii = add("ICU ToASCII ASCII", ascii, icu_to_ascii);
   i_idn = add("ICU ToASCII IDN", idn, icu_to_ascii);
   i_mix = add("ICU ToASCII mix", mix, icu_to_ascii);
   i_ace = add("ICU ToUnicode ACE", ace, icu_to_unicode);
   i_prep = add("ICU Nameprep", labels, icu_nameprep);
+  i46_ascii = add("ICU UTS #46 ToASCII ASCII", ascii, icu_uts46_ascii);
+  i46_idn = add("ICU UTS #46 ToASCII IDN", idn, icu_uts46_ascii);
+  i46_mix = add("ICU UTS #46 ToASCII mix", mix, icu_uts46_ascii);
+  i46_ace = add("ICU UTS #46 ToUnicode ACE", ace, icu_uts46_unicode);
 #endif
 
   for (Measurement &each : m) run_pass(each);  // warm-up, not counted
@@ -219,6 +280,10 @@ int main(int argc, char **argv) {
       {"ToUnicode, ACE names", x_ace, i_ace, floor_ace},
       {"Nameprep, labels", x_prep, i_prep, floor_labels},
       {"NFKC, labels", x_nfkc, nullptr, floor_labels},
+      {"UTS #46 ToASCII, ASCII names", x46_ascii, i46_ascii, floor_ascii},
+      {"UTS #46 ToASCII, internationalized names", x46_idn, i46_idn, floor_idn},
+      {"UTS #46 ToASCII, 90/10 mix", x46_mix, i46_mix, floor_mix},
+      {"UTS #46 ToUnicode, ACE names", x46_ace, i46_ace, floor_ace},
   };
   std::printf("ns per name, median of %d passes over %zu names (%zu labels)\n\n", passes,
               ascii.size(), labels.size());
