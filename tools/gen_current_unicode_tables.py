@@ -32,12 +32,10 @@ import re
 
 from code_point_trie import array_lines, render_two_stages, smallest_two_stages
 from generated_file import banner, fail, parse_arguments, write
-from unicode_data import (CODE_POINTS, read_exclusions, read_general_categories,
-                          read_property, read_unicode_data)
+from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, read_derived_normalization, read_exclusions,
+                          read_general_categories, read_property, read_unicode_data)
 
 BIDI_CLASSES = ["other", "L", "R", "AL", "AN", "EN", "ES", "CS", "ET", "ON", "BN", "NSM"]
-BIDI_LONG_NAMES = {"Left_To_Right": "L", "Right_To_Left": "R", "Arabic_Letter": "AL",
-                   "European_Terminator": "ET", "Boundary_Neutral": "BN"}
 JOINING_TYPES = ["other", "L", "R", "D", "C", "T"]
 JOINING_LONG_NAMES = {"Non_Joining": "U"}
 SCRIPTS = ["other", "Greek", "Hebrew", "Hiragana", "Katakana", "Han"]
@@ -54,19 +52,6 @@ def unicode_version(path):
     if not match:
         fail(__file__, "%s: no version in its first line" % path)
     return match.group(1)
-
-
-def read_derived(path, prop):
-    """{code point: value} of one property of DerivedNormalizationProps.txt."""
-    values = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            fields = [part.strip() for part in line.split("#")[0].split(";")]
-            if len(fields) >= 2 and fields[1] == prop:
-                first, last = (int(x, 16) for x in (fields[0].split("..") * 2)[:2])
-                for cp in range(first, last + 1):
-                    values[cp] = fields[2] if len(fields) > 2 else True
-    return values
 
 
 def full_decomposition(cp, mappings):
@@ -98,12 +83,12 @@ def generate(args):
     classes, mappings = read_unicode_data(args.unicode_data)
     categories = read_general_categories(args.unicode_data)
     excluded = read_exclusions(args.exclusions)
-    bidi = read_property(args.bidi_classes, BIDI_LONG_NAMES)
+    bidi = read_property(args.bidi_classes, BIDI_CLASS_LONG_NAMES)
     joining = read_property(args.joining_types, JOINING_LONG_NAMES)
     scripts = read_property(args.scripts)
     pairs, full_exclusions, canonical = compositions(classes, mappings, excluded)
 
-    derived_exclusions = set(read_derived(args.normalization_props, "Full_Composition_Exclusion"))
+    derived_exclusions = set(read_derived_normalization(args.normalization_props, "Full_Composition_Exclusion"))
     check(derived_exclusions == full_exclusions, "composition exclusions differ from "
           "Full_Composition_Exclusion")
     # Maybe: what may compose with the code point before it, which is every second code
@@ -112,7 +97,7 @@ def generate(args):
     maybe = seconds | {cp for cp in canonical if full_decomposition(cp, mappings)[0] in seconds}
     quick_check = {cp: "N" for cp in full_exclusions}  # No wins over Maybe
     quick_check.update({cp: "M" for cp in maybe - full_exclusions})
-    check(read_derived(args.normalization_props, "NFC_QC") == quick_check,
+    check(read_derived_normalization(args.normalization_props, "NFC_QC") == quick_check,
           "NFC quick check differs from NFC_QC")
 
     decomposition_pool, decomposition_at = [0], {}

@@ -4,7 +4,8 @@ mapping of every code point (IdnaMappingTable.txt) and its IDNA2008 derived prop
 (Idna2008.txt, RFC 5892), in one value per code point.
 
 usage: gen_idna_mapping_tables.py [--mapping-table FILE] [--idna2008 FILE]
-                                  [--output FILE] [--header FILE]
+                                  [--unicode-data FILE] [--normalization-props FILE]
+                                  [--bidi-classes FILE] [--output FILE] [--header FILE]
 
 The version is read from the mapping table's "# Version:" line, so a new version needs new
 data files only.  The value of a code point, found through the two stages of
@@ -13,19 +14,29 @@ code_point_trie.py, holds:
   bits 3-5   its IDNA2008 property: PVALID, CONTEXTJ, CONTEXTO, DISALLOWED or UNASSIGNED;
   bits 6-10  the length of its mapping, in code points (0 for none, and for the deviations
              that map to nothing);
-  bits 11-31 the offset of its mapping in mapping_pool, where each distinct mapping is
+  bit 11     "NFC may change it": NFC_Quick_Check is not Yes or the combining class is not
+             0, for the code point or for a code point of its mapping (so a text of code
+             points and mappings none of which has the bit is its own NFC);
+  bit 12     "right-to-left": Bidi_Class R, AL or AN, for the code point or for a code
+             point of its mapping;
+  bits 13-31 the offset of its mapping in mapping_pool, where each distinct mapping is
              stored once, in order of first use.
+The two bits let processing skip NFC and the Bidi rule for text that needs neither, in the
+same lookup that maps it.
 Every code point must be listed exactly once in each file; the generator checks it.
 """
 import re
 
 from code_point_trie import array_lines, render_two_stages, smallest_two_stages
 from generated_file import banner, fail, parse_arguments, write
-from unicode_data import CODE_POINTS, parse_range, read_property
+from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, parse_range, read_derived_normalization, read_property,
+                          read_unicode_data)
 
 STATUSES = ["valid", "ignored", "mapped", "deviation", "disallowed"]
 IDNA2008_PROPERTIES = ["PVALID", "CONTEXTJ", "CONTEXTO", "DISALLOWED", "UNASSIGNED"]
-STATUS_BITS, PROPERTY_SHIFT, LENGTH_SHIFT, OFFSET_SHIFT = 3, 3, 6, 11
+STATUS_BITS, PROPERTY_SHIFT, LENGTH_SHIFT = 3, 3, 6
+NFC_SENSITIVE_BIT, RIGHT_TO_LEFT_BIT, OFFSET_SHIFT = 1 << 11, 1 << 12, 13
+MAX_MAPPING_LENGTH = (1 << 5) - 1
 
 
 def check(condition, message):
@@ -63,6 +74,9 @@ def read_mapping_table(path):
 def generate(args):
     version, entries = read_mapping_table(args.mapping_table)
     properties = read_property(args.idna2008)
+    classes, _ = read_unicode_data(args.unicode_data)
+    quick_check = read_derived_normalization(args.normalization_props, "NFC_QC")
+    bidi = read_property(args.bidi_classes, BIDI_CLASS_LONG_NAMES)
     check(all(p in IDNA2008_PROPERTIES for p in properties), "unknown IDNA2008 property")
     pool, offset_of, stage = [], {}, []
     for cp in range(CODE_POINTS):
@@ -71,9 +85,14 @@ def generate(args):
             offset_of[mapping] = len(pool)
             pool.extend(mapping)
         offset = offset_of[mapping] if mapping else 0
-        check(len(mapping) < 1 << (OFFSET_SHIFT - LENGTH_SHIFT), "mapping too long")
+        check(len(mapping) <= MAX_MAPPING_LENGTH, "mapping too long")
+        flags = 0
+        for c in (cp,) + mapping:
+            flags |= NFC_SENSITIVE_BIT if classes.get(c, 0) or c in quick_check else 0
+            flags |= RIGHT_TO_LEFT_BIT if bidi[c] in ("R", "AL", "AN") else 0
         stage.append(STATUSES.index(status) | IDNA2008_PROPERTIES.index(properties[cp])
-                     << PROPERTY_SHIFT | len(mapping) << LENGTH_SHIFT | offset << OFFSET_SHIFT)
+                     << PROPERTY_SHIFT | len(mapping) << LENGTH_SHIFT | flags
+                     | offset << OFFSET_SHIFT)
     check(len(pool) < 1 << (32 - OFFSET_SHIFT), "mapping pool too large")
     shift, index, blocks = smallest_two_stages(stage, 2, 4)
     return version, shift, index, blocks, pool
@@ -100,6 +119,8 @@ inline constexpr int property_shift = %(property_shift)d;
 inline constexpr std::uint32_t property_mask = %(status_mask)d;
 inline constexpr int length_shift = %(length_shift)d;
 inline constexpr std::uint32_t length_mask = %(length_mask)d;
+inline constexpr std::uint32_t nfc_sensitive_bit = %(nfc_sensitive_bit)d;
+inline constexpr std::uint32_t right_to_left_bit = %(right_to_left_bit)d;
 inline constexpr int offset_shift = %(offset_shift)d;
 
 inline constexpr int idna_block_shift = %(shift)d;
@@ -139,7 +160,8 @@ def render_header(sources, version, shift, blocks):
         "version": version, "statuses": ", ".join(STATUSES),
         "properties": ", ".join(p.lower() for p in IDNA2008_PROPERTIES),
         "status_mask": (1 << STATUS_BITS) - 1, "property_shift": PROPERTY_SHIFT,
-        "length_shift": LENGTH_SHIFT, "length_mask": (1 << (OFFSET_SHIFT - LENGTH_SHIFT)) - 1,
+        "length_shift": LENGTH_SHIFT, "length_mask": MAX_MAPPING_LENGTH,
+        "nfc_sensitive_bit": NFC_SENSITIVE_BIT, "right_to_left_bit": RIGHT_TO_LEFT_BIT,
         "offset_shift": OFFSET_SHIFT, "shift": shift, "block_count": len(blocks)}
 
 
@@ -147,10 +169,15 @@ def main():
     args = parse_arguments(
         __doc__,
         [("mapping-table", "data/idna-17.0.0/IdnaMappingTable.txt", "IdnaMappingTable.txt"),
-         ("idna2008", "data/idna-17.0.0/Idna2008.txt", "Idna2008.txt")],
+         ("idna2008", "data/idna-17.0.0/Idna2008.txt", "Idna2008.txt"),
+         ("unicode-data", "data/unicode-17.0.0/UnicodeData.txt", "UnicodeData.txt"),
+         ("normalization-props", "data/unicode-17.0.0/DerivedNormalizationProps.txt",
+          "DerivedNormalizationProps.txt"),
+         ("bidi-classes", "data/unicode-17.0.0/DerivedBidiClass.txt", "DerivedBidiClass.txt")],
         [("output", "lib/uts46/tables/idna_mapping_tables.cpp", "the tables"),
          ("header", "lib/uts46/tables/idna_mapping_tables.hpp", "their declarations")])
-    sources = [args.mapping_table, args.idna2008]
+    sources = [args.mapping_table, args.idna2008, args.unicode_data, args.normalization_props,
+               args.bidi_classes]
     version, shift, index, blocks, pool = generate(args)
     write(args.output, render(sources, version, shift, index, blocks, pool))
     write(args.header, render_header(sources, version, shift, blocks))

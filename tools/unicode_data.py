@@ -3,6 +3,10 @@ import re
 
 CODE_POINTS = 0x110000
 
+# The long names of Bidi_Class values that DerivedBidiClass.txt's @missing lines use.
+BIDI_CLASS_LONG_NAMES = {"Left_To_Right": "L", "Right_To_Left": "R", "Arabic_Letter": "AL",
+                         "European_Terminator": "ET", "Boundary_Neutral": "BN"}
+
 
 def read_unicode_data(path):
     """Returns {code point: non-zero combining class} and
@@ -81,4 +85,18 @@ def read_property(path, names=None):
                 listed.append((parse_range(field), value))
     for (first, last), value in listed:
         values[first:last + 1] = [value] * (last - first + 1)
+    return values
+
+
+def read_derived_normalization(path, prop):
+    """{code point: value} of one property of DerivedNormalizationProps.txt (True for a
+    binary property)."""
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = [part.strip() for part in line.split("#")[0].split(";")]
+            if len(fields) >= 2 and fields[1] == prop:
+                first, last = parse_range(fields[0])
+                for cp in range(first, last + 1):
+                    values[cp] = fields[2] if len(fields) > 2 else True
     return values

@@ -43,6 +43,7 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
       out[i] = map_ascii(c);
       continue;
     }
+    if ((seen & general_processing) != 0) return false;
     const std::string_view label{out + start, i - start};
     if (label.empty()) {
       // Empty: an error unless it is the root label, the last of two or more.
@@ -56,7 +57,6 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
     out[i] = '.';
     start = i + 1;
   }
-  if ((seen & general_processing) != 0) return false;
   if ((flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && (seen & not_std3) != 0)
     found |= XNPREP_UTS46_ERROR_U1;
   if (operation == Operation::to_unicode && empty_non_root) found |= XNPREP_UTS46_ERROR_X4_2;

@@ -18,6 +18,10 @@ class IdnaEntry {
   Idna2008Property idna2008() const {
     return static_cast<Idna2008Property>(value_ >> property_shift & property_mask);
   }
+  // Whether NFC may change a text holding the code point or its mapping, and whether
+  // either is right-to-left (Bidi_Class R, AL or AN).
+  bool nfc_sensitive() const { return (value_ & nfc_sensitive_bit) != 0; }
+  bool right_to_left() const { return (value_ & right_to_left_bit) != 0; }
   // What a mapped code point maps to, and what a deviation maps to in Transitional
   // processing (possibly nothing).
   std::span<const std::uint32_t> mapping() const {

@@ -23,8 +23,7 @@ namespace {
 
 // The processed name of UTF-8 input, or the result code that refused it.
 int process_utf8(const char *input, std::size_t length, int flags, ProcessedName &name) {
-  CodePointBuffer code_points;
-  switch (append_decoded({input, length}, code_points)) {
+  switch (process({input, length}, flags, name)) {
     case Utf8Result::ill_formed:
       return XNPREP_UTS46_INVALID_UTF8;
     case Utf8Result::no_memory:
@@ -32,8 +31,6 @@ int process_utf8(const char *input, std::size_t length, int flags, ProcessedName
     case Utf8Result::ok:
       break;
   }
-  if (!process({code_points.data(), code_points.size()}, flags, name))
-    return XNPREP_UTS46_MALLOC_ERROR;
   return XNPREP_UTS46_SUCCESS;
 }
 
@@ -79,21 +76,17 @@ int finish(std::string_view text, ErrorSet errors, Operation operation, char **o
   return errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
 }
 
-// An all-ASCII name in its bytes, written straight into the caller's block; false when it
-// needs the general processing.
+// An all-ASCII name in its bytes; false when it needs the general processing.
 bool ascii_fast_path(const char *input, std::size_t length, int flags, Operation operation,
                      char **output, uint64_t *errors, int &rc) {
-  MallocPtr<char> text{static_cast<char *>(std::malloc(length + 1))};
-  if (text == nullptr) {
+  ByteBuffer text;
+  ErrorSet found = 0;
+  if (!text.resize(length)) {
     rc = XNPREP_UTS46_MALLOC_ERROR;
     return true;
   }
-  ErrorSet found = 0;
-  if (!process_ascii_name({input, length}, flags, operation, text.get(), found)) return false;
-  text.get()[length] = 0;
-  if (errors != nullptr) *errors = found;
-  if (found == 0 || operation == Operation::to_unicode) *output = text.release();
-  rc = found != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
+  if (!process_ascii_name({input, length}, flags, operation, text.data(), found)) return false;
+  rc = finish({text.data(), length}, found, operation, output, errors);
   return true;
 }
 

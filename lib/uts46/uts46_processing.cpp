@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "unicode/current_unicode.hpp"
+#include "unicode/utf8_buffer.hpp"
 #include "uts46/ace_label.hpp"
 #include "uts46/idna_mapping.hpp"
 #include "uts46/label_criteria.hpp"
@@ -23,47 +24,104 @@ bool is_ascii(std::span<const std::uint32_t> text) {
   return std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; });
 }
 
+// Criterion 7: the status must be valid, or a deviation in Nontransitional processing.
+// The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry it: a
+// name holding it would come back as a different, shorter name.
+bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
+  return (status != IdnaStatus::valid && (transitional || status != IdnaStatus::deviation)) ||
+         c == 0;
+}
+
+// What the checks after mapping need to know of a text's code points, gathered as they
+// are looked up anyway.
+struct TextSummary {
+  bool refused = false;  // by criterion 7
+  bool nfc_sensitive = false;
+  bool right_to_left = false;
+
+  void add(std::uint32_t c, IdnaEntry entry, bool transitional) {
+    refused = refused || uts46::refused(c, entry.status(), transitional);
+    nfc_sensitive = nfc_sensitive || entry.nfc_sensitive();
+    right_to_left = right_to_left || entry.right_to_left();
+  }
+};
+
 // Step 1: each code point by its status.  In Transitional processing a deviation takes
 // its mapping, and so does a code point mapped to a deviation (U+1E9E, through U+00DF).
-bool map_name(std::span<const std::uint32_t> name, bool transitional, CodePointBuffer &out) {
-  out.clear();
-  for (const std::uint32_t c : name) {
+class Mapper {
+ public:
+  Mapper(bool transitional, CodePointBuffer &out) : transitional_(transitional), out_(out) {}
+
+  // Maps the code points of UTF-8 text as it decodes them.
+  Utf8Result map(std::string_view name) {
+    out_.clear();
+    if (!out_.reserve(name.size())) return Utf8Result::no_memory;
+    return decode_each(name, [this](std::uint32_t c) { return map(c); });
+  }
+
+  // What the mapped text holds.
+  const TextSummary &summary() const { return summary_; }
+
+ private:
+  bool map(std::uint32_t c) {
     const IdnaEntry entry = idna_entry(c);
     switch (entry.status()) {
       case IdnaStatus::ignored:
-        break;
+        return true;
       case IdnaStatus::mapped: {
         std::span<const std::uint32_t> mapping = entry.mapping();
-        if (transitional && mapping.size() == 1 &&
+        if (transitional_ && mapping.size() == 1 &&
             idna_entry(mapping[0]).status() == IdnaStatus::deviation)
           mapping = idna_entry(mapping[0]).mapping();
-        if (!out.append(mapping.data(), mapping.size())) return false;
-        break;
+        return append(mapping);
       }
       case IdnaStatus::deviation:
-        if (transitional) {
-          if (!out.append(entry.mapping().data(), entry.mapping().size())) return false;
-          break;
-        }
+        if (transitional_) return append(entry.mapping());
         [[fallthrough]];
       case IdnaStatus::valid:
       case IdnaStatus::disallowed:
-        if (!out.push_back(c)) return false;
-        break;
+        summary_.add(c, entry, transitional_);
+        return out_.push_back(c);
     }
+    return true;
   }
-  return true;
-}
+
+  bool append(std::span<const std::uint32_t> mapping) {
+    for (const std::uint32_t m : mapping) summary_.add(m, idna_entry(m), transitional_);
+    return out_.append(mapping.data(), mapping.size());
+  }
+
+  bool transitional_;
+  CodePointBuffer &out_;
+  TextSummary summary_;
+};
+
+// How a label came to be validated.
+struct LabelOrigin {
+  bool decoded;         // from Punycode: checked for NFC, Nontransitionally
+  bool statuses_known;  // criterion 7 and the right-to-left code points already settled
+};
 
 // Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
-// Criterion 9, the Bidi rule, needs the whole name.
-bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitional, int flags,
-              ErrorSet &errors) {
-  if (decoded) {
-    CodePointBuffer normalized;
-    if (!current_unicode::nfc(label, normalized)) return false;
-    if (!std::equal(label.begin(), label.end(), normalized.begin(), normalized.end()))
-      errors |= XNPREP_UTS46_ERROR_V1;
+// Criterion 9, the Bidi rule, needs the whole name; the label's right-to-left code points
+// are noted in `summary` for it, unless its statuses are known.
+bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
+              int flags, ErrorSet &errors, TextSummary &summary) {
+  const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
+  TextSummary own;
+  for (const std::uint32_t c : label) {
+    if (!origin.statuses_known) own.add(c, idna_entry(c), transitional);
+    if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
+  }
+  if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
+  summary.right_to_left = summary.right_to_left || own.right_to_left;
+  if (origin.decoded) {
+    if (own.nfc_sensitive) {
+      CodePointBuffer normalized;
+      if (!current_unicode::nfc(label, normalized)) return false;
+      if (!std::equal(label.begin(), label.end(), normalized.begin(), normalized.end()))
+        errors |= XNPREP_UTS46_ERROR_V1;
+    }
     // Only a decoded label can start with the ACE prefix; with CheckHyphens it also breaks
     // criterion 2, and both are recorded, as the conformance data does.
     if (starts_with_ace_prefix(label)) errors |= XNPREP_UTS46_ERROR_V4;
@@ -71,16 +129,6 @@ bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitio
   if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
   if (current_unicode::is_mark(current_unicode::properties(label[0])))
     errors |= XNPREP_UTS46_ERROR_V6;
-  const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
-  for (const std::uint32_t c : label) {
-    const IdnaStatus status = idna_entry(c).status();
-    if (status != IdnaStatus::valid && (transitional || status != IdnaStatus::deviation))
-      errors |= XNPREP_UTS46_ERROR_V7;
-    // The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry
-    // it: a name holding it would come back as a different, shorter name.
-    if (c == 0) errors |= XNPREP_UTS46_ERROR_V7;
-    if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
-  }
   if (has(flags, XNPREP_UTS46_CHECK_JOINERS))
     check_joiners(label, [&errors](std::size_t, bool joiner) {
       errors |= joiner ? XNPREP_UTS46_ERROR_C2 : XNPREP_UTS46_ERROR_C1;
@@ -89,11 +137,13 @@ bool validate(std::span<const std::uint32_t> label, bool decoded, bool transitio
 }
 
 // Step 4 on one label: appends the converted label to out.text and validates it.
-bool convert_label(std::span<const std::uint32_t> label, int flags, ProcessedName &out) {
+bool convert_label(std::span<const std::uint32_t> label, int flags, bool statuses_known,
+                   ProcessedName &out, TextSummary &summary) {
   const bool transitional = has(flags, XNPREP_UTS46_TRANSITIONAL);
   if (!starts_with_ace_prefix(label)) {
     if (!out.text.append(label.data(), label.size())) return false;
-    return label.empty() || validate(label, false, transitional, flags, out.errors);
+    return label.empty() ||
+           validate(label, {false, statuses_known}, transitional, flags, out.errors, summary);
   }
   CodePointBuffer decoded;
   const Decoded result =
@@ -107,8 +157,8 @@ bool convert_label(std::span<const std::uint32_t> label, int flags, ProcessedNam
   if (decoded.empty() || is_ascii({decoded.data(), decoded.size()}))
     out.errors |= XNPREP_UTS46_ERROR_P4;
   if (!out.text.append(decoded.data(), decoded.size())) return false;
-  return decoded.empty() ||
-         validate({decoded.data(), decoded.size()}, true, false, flags, out.errors);
+  return decoded.empty() || validate({decoded.data(), decoded.size()}, {true, false}, false, flags,
+                                     out.errors, summary);
 }
 
 std::span<const std::uint32_t> label_text(const ProcessedName &name, const ConvertedLabel &label) {
@@ -132,33 +182,45 @@ void check_bidi(ProcessedName &name) {
 
 }  // namespace
 
-bool process(std::span<const std::uint32_t> name, int flags, ProcessedName &out) noexcept {
+Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcept {
   CodePointBuffer mapped, normalized;
-  if (!map_name(name, has(flags, XNPREP_UTS46_TRANSITIONAL), mapped) ||
-      !current_unicode::nfc({mapped.data(), mapped.size()}, normalized))
-    return false;
+  Mapper mapper{has(flags, XNPREP_UTS46_TRANSITIONAL), mapped};
+  const Utf8Result decoded = mapper.map(name);
+  if (decoded != Utf8Result::ok) return decoded;
+  // Step 2.  When NFC leaves the text as it is, what mapping found of each code point
+  // holds for the labels; a refused code point is left to each label to find, as an
+  // "xn--" label that fails to decode is not checked.
+  TextSummary summary = mapper.summary();
+  std::span<const std::uint32_t> text{mapped.data(), mapped.size()};
+  if (summary.nfc_sensitive) {
+    if (!current_unicode::nfc(text, normalized)) return Utf8Result::no_memory;
+    text = {normalized.data(), normalized.size()};
+  }
+  const bool statuses_known = !summary.nfc_sensitive && !summary.refused;
+  // Composition could make a right-to-left code point of others: the Bidi rule then looks
+  // for itself.
+  if (summary.nfc_sensitive) summary.right_to_left = true;
   out.text.clear();
   out.labels.clear();
   out.errors = 0;
-  const std::span<const std::uint32_t> text{normalized.data(), normalized.size()};
-  std::size_t start = 0;
-  for (;;) {
+  for (std::size_t start = 0;;) {
     const std::size_t stop = static_cast<std::size_t>(
-        std::find(text.begin() + start, text.end(), full_stop) - text.begin());
+        std::find(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), full_stop) -
+        text.begin());
     const std::size_t begin = out.text.size();
-    if (!convert_label(text.subspan(start, stop - start), flags, out) ||
+    if (!convert_label(text.subspan(start, stop - start), flags, statuses_known, out, summary) ||
         !out.labels.push_back({begin, out.text.size()}))
-      return false;
+      return Utf8Result::no_memory;
     if (stop == text.size()) break;
-    if (!out.text.push_back(full_stop)) return false;
+    if (!out.text.push_back(full_stop)) return Utf8Result::no_memory;
     start = stop + 1;
   }
   // An empty label is an error, unless it is the root label: the last of two or more.
   for (std::size_t i = 0; i < out.labels.size(); ++i)
     if (out.labels[i].begin == out.labels[i].end && (i + 1 < out.labels.size() || i == 0))
       out.errors |= XNPREP_UTS46_ERROR_X4_2;
-  if (has(flags, XNPREP_UTS46_CHECK_BIDI)) check_bidi(out);
-  return true;
+  if (has(flags, XNPREP_UTS46_CHECK_BIDI) && summary.right_to_left) check_bidi(out);
+  return Utf8Result::ok;
 }
 
 }  // namespace xnprep::uts46

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include <xnprep/uts46.h>
 
 #include "support/small_buffer.hpp"
+#include "unicode/utf8_buffer.hpp"
 #include "uts46/label_criteria.hpp"
 
 namespace xnprep::uts46 {
@@ -27,9 +29,9 @@ struct ProcessedName {
   ErrorSet errors = 0;
 };
 
-// Processes the code points of a name (none above U+10FFFF) with the options `flags`
-// (XNPREP_UTS46_*); false when memory runs out.
-bool process(std::span<const std::uint32_t> name, int flags, ProcessedName &out) noexcept;
+// Processes a name in UTF-8 with the options `flags` (XNPREP_UTS46_*): ok, ill_formed when
+// the name is not UTF-8, or no_memory.
+Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcept;
 
 }  // namespace xnprep::uts46
 
