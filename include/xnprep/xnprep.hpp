@@ -325,9 +325,7 @@ namespace detail {
 // The C functions that take text without a length, and those of one label, read it up to
 // its first zero, so text holding one would be cut short there: every wrapper of such a
 // function refuses it instead, as text that does not convert (zero_in_text gives the
-// error of the function's family, IDNA, Stringprep or UTS #46).  UTS #46 ToUnicode takes a
-// length, but its zero-terminated output, which it gives even when it records V7 for a
-// U+0000, would end at that U+0000.
+// error of the function's family, IDNA or Stringprep).
 inline bool holds_zero(std::string_view text) noexcept {
   return text.find('\0') != std::string_view::npos;
 }
@@ -337,7 +335,6 @@ inline bool holds_zero(std::u32string_view text) noexcept {
 }
 
 constexpr error zero_in_text(family f) noexcept {
-  if (f == family::uts46) return error(f, XNPREP_UTS46_INVALID_UTF8);
   return error(f, f == family::idna ? int{IDNA_ICONV_ERROR} : int{STRINGPREP_ICONV_ERROR});
 }
 
@@ -687,9 +684,9 @@ inline result<std::string> to_ascii(std::string_view utf8_name, const options &o
 
 // UTS #46 ToUnicode (section 4.3) of a UTF-8 name: the processed name with the status
 // codes recorded, which do not make it fail.  Fails only with XNPREP_UTS46_INVALID_UTF8
-// (text that is not UTF-8 or holds U+0000) and XNPREP_UTS46_MALLOC_ERROR.
+// and XNPREP_UTS46_MALLOC_ERROR.  A U+0000 records V7, and the value ends before it, as
+// the C function's zero-terminated output does.
 inline result<processed_name> to_unicode(std::string_view utf8_name, const options &opts = {}) {
-  if (detail::holds_zero(utf8_name)) return detail::zero_in_text(family::uts46);
   char *out = nullptr;
   std::uint64_t recorded = 0;
   const int rc =

@@ -175,11 +175,6 @@ TEST(CppInterface, RefusesTextWithAZero) {
        xnprep::error(family::tld, TLD_ICONV_ERROR)},
       {"pr29_check UTF-8", [] { return error_of(xnprep::pr29_check("a\0b"s)); },
        xnprep::error(family::pr29, PR29_STRINGPREP_ERROR)},
-      {"uts46::to_unicode",
-       [] {
-         return error_of(xnprep::uts46::to_unicode("a\0b"s, xnprep::uts46::options::whatwg()));
-       },
-       xnprep::error(family::uts46, XNPREP_UTS46_INVALID_UTF8)},
   };
   for (const auto &c : cases) {
     const std::optional<xnprep::error> e = c.call();
@@ -187,11 +182,16 @@ TEST(CppInterface, RefusesTextWithAZero) {
     EXPECT_EQ(*e, c.expected) << c.wrapper;
   }
 
-  // Functions given a length take a zero for a code point like any other: UTS #46 ToASCII
-  // records it as disallowed, where the name without it would pass.
+  // Functions given a length take a zero for a code point like any other: UTS #46 records
+  // it as disallowed, where the name without it would pass, and ToUnicode's value ends
+  // before it, as the C output does.
   EXPECT_EQ(xnprep::uts46::to_ascii("a\0b"s, xnprep::uts46::options::whatwg()).error(),
             xnprep::error(family::uts46, XNPREP_UTS46_ERRORS_RECORDED,
                           xnprep::uts46::errors(XNPREP_UTS46_ERROR_V7)));
+  const auto unicode = xnprep::uts46::to_unicode("a\0b"s, xnprep::uts46::options::whatwg());
+  ASSERT_TRUE(unicode.has_value());
+  EXPECT_EQ(unicode.value().value, "a");
+  EXPECT_EQ(unicode.value().errors, xnprep::uts46::errors(XNPREP_UTS46_ERROR_V7));
   const std::u32string with_zero = U"a\0\u00e9"s;
   EXPECT_EQ(xnprep::punycode_decode(xnprep::punycode_encode(with_zero).value()).value(), with_zero);
 }
