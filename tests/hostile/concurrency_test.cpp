@@ -108,6 +108,18 @@ std::string run_every_family(const std::string &name) {
         [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, flags); });
   }
 
+  for (const int flags : {XNPREP_UTS46_STRICT, XNPREP_UTS46_WHATWG,
+                          XNPREP_UTS46_STRICT | XNPREP_UTS46_TRANSITIONAL}) {
+    std::uint64_t errors = 0;
+    log += outcome<char>(
+        [&](char **out) { return xnprep_uts46_to_ascii(in, name.size(), out, flags, &errors); });
+    log += outcome<char>(
+        [&](char **out) { return xnprep_uts46_to_unicode(in, name.size(), out, flags, &errors); });
+    log += std::to_string(errors) + "|";
+  }
+  log += counted(
+      [&](std::size_t *position) { return xnprep_idna2008_check_name(in, name.size(), position); });
+
   log += counted([&](std::size_t *errpos) { return tld_check_8z(in, errpos, nullptr); });
   log += counted([&](std::size_t *errpos) { return tld_check_lz(in, errpos, nullptr); });
   log += outcome<char>([&](char **out) { return tld_get_z(in, out); });
