@@ -4,9 +4,11 @@
 // encoding and length errors (UTS #46 section 4.2) in place of the empty-label one; the
 // ASCII form of a name gives back the name's processed form and errors unless a label
 // failed as Punycode (P4); and in Nontransitional processing a name that passes is its own
-// ToUnicode.
+// ToUnicode.  The IDNA2008 checks of the same text report positions within it, and judge a
+// text without "." alike as a name and as a label.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xnprep/punycode.h>
@@ -196,11 +198,34 @@ void check_name(const std::string &name, int flags) {
     FUZZ_CHECK(run(xnprep_uts46_to_unicode, unicode.output, flags) == unicode);
 }
 
+// The IDNA2008 checks: a code point position within the text on a rule failure, none
+// otherwise; and a text without "." is one label, which the name check and the label check
+// judge alike.
+void check_idna2008(const std::string &text) {
+  constexpr std::size_t unset = ~std::size_t{0};
+  std::size_t name_position = unset, label_position = unset;
+  const int name_rc = xnprep_idna2008_check_name(text.data(), text.size(), &name_position);
+  const int label_rc = xnprep_idna2008_check_label(text.data(), text.size(), &label_position);
+  for (const auto [rc, position] :
+       {std::pair{name_rc, name_position}, std::pair{label_rc, label_position}}) {
+    FUZZ_CHECK(std::string(xnprep_idna2008_strerror(rc)) != "Unknown error");
+    const bool rule_failed = rc != XNPREP_IDNA2008_SUCCESS && rc != XNPREP_IDNA2008_INVALID_UTF8 &&
+                             rc != XNPREP_IDNA2008_MALLOC_ERROR;
+    FUZZ_CHECK(rule_failed ? position <= text.size() : position == unset);
+  }
+  if (text.find('.') == std::string::npos) {
+    FUZZ_CHECK(name_rc == label_rc);
+    FUZZ_CHECK(name_position == label_position);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Input input(data, size);
   const int flags = input.byte() & 0x7F;
-  check_name(input.rest(), flags);
+  const std::string name = input.rest();
+  check_name(name, flags);
+  check_idna2008(name);
   return 0;
 }
