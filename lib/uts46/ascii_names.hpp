@@ -5,6 +5,7 @@
 #ifndef XNPREP_LIB_ASCII_NAMES_HPP
 #define XNPREP_LIB_ASCII_NAMES_HPP
 
+#include <cstddef>
 #include <string_view>
 
 #include "uts46/label_criteria.hpp"
@@ -14,11 +15,17 @@ namespace xnprep::uts46 {
 enum class Operation { to_ascii, to_unicode };
 
 // Processes `input` into out[0, input.size()) and sets the errors found, for the
-// operation; false, with nothing set, when the input has a byte above 0x7F, a zero byte
+// operation (out must have room for ascii_room(input.size()) bytes, as it is written eight
+// bytes at a time); false, with nothing set, when the input has a byte above 0x7F, a zero byte
 // (see the validity check) or a label with the ACE prefix, which need the general
 // processing.
 bool process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
                         ErrorSet &errors) noexcept;
+
+// The room process_ascii_name needs for a name of `length` bytes.
+constexpr std::size_t ascii_room(std::size_t length) {
+  return length + 7;
+}
 
 // The code point an ASCII code point maps to (itself when valid).
 constexpr char map_ascii(char c) {

@@ -81,7 +81,7 @@ bool ascii_fast_path(const char *input, std::size_t length, int flags, Operation
                      char **output, uint64_t *errors, int &rc) {
   ByteBuffer text;
   ErrorSet found = 0;
-  if (!text.resize(length)) {
+  if (length > SIZE_MAX - 8 || !text.resize(ascii_room(length))) {
     rc = XNPREP_UTS46_MALLOC_ERROR;
     return true;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/small_buffer.hpp"
@@ -34,6 +35,23 @@ TEST(Uts46Ascii, TheDataAgreesWithTheAsciiMapping) {
     EXPECT_EQ(record.combining_class, 0);
     const std::uint32_t one[] = {c};
     EXPECT_FALSE(has_right_to_left(one)) << "U+" << std::hex << c;
+  }
+}
+
+// The fast path maps bytes eight at a time: each ASCII byte, alone and at every place of
+// a word, comes out as the table maps it.
+TEST(Uts46Ascii, TheFastPathMapsAsTheTable) {
+  for (int b = 1; b < 0x80; ++b) {
+    if (b == '.') continue;
+    for (std::size_t place = 0; place < 9; ++place) {
+      std::string name(9, 'q');
+      name[place] = static_cast<char>(b);
+      std::string out(ascii_room(name.size()), '\0');
+      ErrorSet errors = 0;
+      ASSERT_TRUE(process_ascii_name(name, 0, Operation::to_unicode, out.data(), errors));
+      EXPECT_EQ(out[place], map_ascii(static_cast<char>(b))) << "byte " << b << " at " << place;
+      EXPECT_EQ(errors, 0u);
+    }
   }
 }
 

@@ -1,0 +1,49 @@
+// Text eight bytes at a time, in one 64-bit word (the first byte in the lowest bits), for
+// scans that should not branch on every byte.  The byte tests set the top bit of each
+// byte that passes and clear every other bit.
+#ifndef XNPREP_LIB_BYTE_WORDS_HPP
+#define XNPREP_LIB_BYTE_WORDS_HPP
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace xnprep::byte_words {
+
+inline constexpr std::uint64_t ones = 0x0101010101010101;
+inline constexpr std::uint64_t top_bits = 0x8080808080808080;
+
+inline std::uint64_t load(const char *p) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline void store(std::uint64_t word, char *p) noexcept {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, sizeof word);
+}
+
+// The bytes equal to c.
+constexpr std::uint64_t bytes_equal(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t low_bits = ~top_bits;
+  const std::uint64_t x = word ^ (ones * c);  // zero where c was
+  return ~(((x & low_bits) + low_bits) | x | low_bits);
+}
+
+// The bytes within low..high, in a word of bytes below 0x80 (1 <= low <= high < 0x80).
+constexpr std::uint64_t bytes_between(std::uint64_t word, unsigned low, unsigned high) {
+  const std::uint64_t at_least_low = word + ones * (0x80 - low);
+  const std::uint64_t above_high = word + ones * (0x7F - high);
+  return at_least_low & ~above_high & top_bits;
+}
+
+// The index of the first byte that passed a test, given its result (not 0).
+inline unsigned first_byte(std::uint64_t result) noexcept {
+  return static_cast<unsigned>(std::countr_zero(result)) / 8;
+}
+
+}  // namespace xnprep::byte_words
+
+#endif  // XNPREP_LIB_BYTE_WORDS_HPP
