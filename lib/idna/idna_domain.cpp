@@ -12,6 +12,7 @@
 #include <xnprep/stringprep.h>
 
 #include "idna/idna_label.hpp"
+#include "support/byte_words.hpp"
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
 #include "unicode/utf8.hpp"
@@ -125,21 +126,6 @@ idna_rc name_to_unicode(Text name, Buffer &unicode_name, AppendLabel append_labe
   });
 }
 
-// Eight bytes of text, the first in the lowest bits.
-std::uint64_t load_word(const char *p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-// The top bit of each byte of the word that holds a dot.
-std::uint64_t dots_of(std::uint64_t word) {
-  constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t x = word ^ 0x2E2E2E2E2E2E2E2E;  // zero where a dot was
-  return ~(((x & low_bits) + low_bits) | x | low_bits);
-}
-
 // Whether a name of ASCII characters has an empty label (a dot first or after a dot; an
 // empty last label after a dot is not seen) or a label of more than 63 characters, and
 // whether it has a byte beyond ASCII.  Eight bytes at a time and without branching on
@@ -151,16 +137,16 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
   if (length >= 8) {
     std::uint64_t previous_dots = 0;
     const auto add = [&](std::uint64_t word) {
-      const std::uint64_t dots = dots_of(word);
+      const std::uint64_t dots = byte_words::bytes_equal(word, '.');
       bits |= word;
       pairs |= (dots & (dots >> 8)) | ((previous_dots >> 56) & dots);
       previous_dots = dots;
     };
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-      const std::uint64_t word = load_word(input + i);
+      const std::uint64_t word = byte_words::load(input + i);
       // A name beyond ASCII takes another way: no need to look further.
-      if ((word & 0x8080808080808080) != 0) {
+      if ((word & byte_words::top_bits) != 0) {
         beyond_ascii = true;
         return;
       }
@@ -170,13 +156,13 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
     // pair across them.
     if (i < length) {
       previous_dots = 0;
-      add(load_word(input + length - 8));
+      add(byte_words::load(input + length - 8));
     }
   } else {
     for (std::size_t i = 0; i < length; ++i) bits |= byte(i);
     for (std::size_t i = 1; i < length; ++i) pairs |= byte(i - 1) == '.' && byte(i) == '.';
   }
-  beyond_ascii = (bits & 0x8080808080808080) != 0;
+  beyond_ascii = (bits & byte_words::top_bits) != 0;
   bad_label = bad_label || pairs != 0;
   // Only a longer name can hold a label of more than 63 characters.
   for (std::size_t i = 0, label = 0; length > max_label_length && i < length && !bad_label; ++i) {
