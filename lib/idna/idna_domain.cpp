@@ -2,7 +2,6 @@
 // join the results with U+002E.  One walk serves names of code points and of UTF-8 alike;
 // the variants for the locale's charset and for UTF-8 to UCS-4 convert on the way in and
 // out.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
