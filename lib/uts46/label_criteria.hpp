@@ -47,9 +47,6 @@ constexpr bool dns_name_length_ok(std::string_view name) {
   return length >= 1 && length <= 253;
 }
 
-// Both lengths over the ASCII result.
-ErrorSet dns_length_errors(std::string_view name) noexcept;
-
 }  // namespace xnprep::uts46
 
 #endif  // XNPREP_LIB_LABEL_CRITERIA_HPP

@@ -36,32 +36,36 @@ int process_utf8(const char *input, std::size_t length, int flags, ProcessedName
 
 // ToASCII steps 3 and 4: the labels in ASCII, and their lengths.
 int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSet &errors) {
+  const bool verify_lengths = (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
   for (std::size_t i = 0; i < name.labels.size(); ++i) {
     if (i > 0 && !out.push_back('.')) return XNPREP_UTS46_MALLOC_ERROR;
+    const std::size_t start = out.size();
     const ConvertedLabel &label = name.labels[i];
     const std::span<const std::uint32_t> text{name.text.data() + label.begin,
                                               label.end - label.begin};
     if (std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; })) {
       if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
       for (const std::uint32_t c : text) out.push_back_unchecked(static_cast<char>(c));
-      continue;
+    } else {
+      switch (append_ace_label(text, out)) {
+        case Encoded::ok:
+          break;
+        case Encoded::failed:
+          // The label stays as it is.  A failing ToASCII returns no text, so only its
+          // length in code points matters, for the DNS lengths: one byte stands for each.
+          errors |= XNPREP_UTS46_ERROR_A3;
+          if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
+          for (std::size_t n = 0; n < text.size(); ++n) out.push_back_unchecked('?');
+          break;
+        case Encoded::no_memory:
+          return XNPREP_UTS46_MALLOC_ERROR;
+      }
     }
-    switch (append_ace_label(text, out)) {
-      case Encoded::ok:
-        break;
-      case Encoded::failed:
-        // The label stays as it is.  A failing ToASCII returns no text, so only its length
-        // in code points matters, for the DNS lengths: one byte stands for each.
-        errors |= XNPREP_UTS46_ERROR_A3;
-        if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
-        for (std::size_t n = 0; n < text.size(); ++n) out.push_back_unchecked('?');
-        break;
-      case Encoded::no_memory:
-        return XNPREP_UTS46_MALLOC_ERROR;
-    }
+    if (verify_lengths && !dns_label_length_ok(out.size() - start))
+      errors |= XNPREP_UTS46_ERROR_A4_2;
   }
-  if ((flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0)
-    errors |= dns_length_errors({out.data(), out.size()});
+  if (verify_lengths && !dns_name_length_ok({out.data(), out.size()}))
+    errors |= XNPREP_UTS46_ERROR_A4_1;
   return XNPREP_UTS46_SUCCESS;
 }
 

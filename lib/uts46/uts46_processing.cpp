@@ -6,6 +6,7 @@
 #include "unicode/current_unicode.hpp"
 #include "unicode/utf8_buffer.hpp"
 #include "uts46/ace_label.hpp"
+#include "uts46/ascii_names.hpp"
 #include "uts46/idna_mapping.hpp"
 #include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
@@ -26,10 +27,11 @@ bool is_ascii(std::span<const std::uint32_t> text) {
 
 // Criterion 7: the status must be valid, or a deviation in Nontransitional processing.
 // The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry it: a
-// name holding it would come back as a different, shorter name.
+// name holding it would come back as a different, shorter name.  Written without
+// branches, as it runs for every code point.
 bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
-  return (status != IdnaStatus::valid && (transitional || status != IdnaStatus::deviation)) ||
-         c == 0;
+  return ((status != IdnaStatus::valid) & (transitional | (status != IdnaStatus::deviation))) |
+         (c == 0);
 }
 
 // What the checks after mapping need to know of a text's code points, gathered as they
@@ -40,9 +42,9 @@ struct TextSummary {
   bool right_to_left = false;
 
   void add(std::uint32_t c, IdnaEntry entry, bool transitional) {
-    refused = refused || uts46::refused(c, entry.status(), transitional);
-    nfc_sensitive = nfc_sensitive || entry.nfc_sensitive();
-    right_to_left = right_to_left || entry.right_to_left();
+    refused |= uts46::refused(c, entry.status(), transitional);
+    nfc_sensitive |= entry.nfc_sensitive();
+    right_to_left |= entry.right_to_left();
   }
 };
 
@@ -64,6 +66,12 @@ class Mapper {
 
  private:
   bool map(std::uint32_t c) {
+    // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive
+    // or right-to-left.
+    if (c < 0x80) {
+      summary_.refused |= refused(c, IdnaStatus::valid, transitional_);
+      return out_.push_back(static_cast<unsigned char>(map_ascii(static_cast<char>(c))));
+    }
     const IdnaEntry entry = idna_entry(c);
     switch (entry.status()) {
       case IdnaStatus::ignored:
