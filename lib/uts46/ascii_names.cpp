@@ -15,8 +15,7 @@ namespace {
 
 using namespace byte_words;
 
-// The labels of a name as their ends go by: the per-label criteria, and whether the name
-// needs the general processing after all (a label with the ACE prefix).
+// The labels of a name as their ends go by, and the criteria on each.
 class LabelWalk {
  public:
   LabelWalk(const char *out, int flags, bool verify_lengths)
@@ -24,20 +23,17 @@ class LabelWalk {
         check_hyphens_((flags & XNPREP_UTS46_CHECK_HYPHENS) != 0),
         verify_lengths_(verify_lengths) {}
 
-  // The label that ends at `end` (a dot, or the end of the name, `last`); false when it
-  // has the ACE prefix.
-  bool end_label(std::size_t end, bool last) {
+  // The label that ends at `end` (a dot, or the end of the name, `last`).
+  void end_label(std::size_t end, bool last) {
     const std::string_view label{out_ + start_, end - start_};
     if (label.empty()) {
       // Empty: an error unless it is the root label, the last of two or more.
       empty_non_root_ = empty_non_root_ || !last || start_ == 0;
-    } else {
-      if (starts_with_ace_prefix(label)) return false;
-      if (check_hyphens_) found_ |= hyphen_errors(label);
+    } else if (check_hyphens_) {
+      found_ |= hyphen_errors(label);
     }
     if (verify_lengths_ && !dns_label_length_ok(label.size())) found_ |= XNPREP_UTS46_ERROR_A4_2;
     start_ = end + 1;
-    return true;
   }
 
   ErrorSet found() const { return found_; }
@@ -63,15 +59,20 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
                         ErrorSet &errors) noexcept {
   const std::size_t length = input.size();
   std::uint64_t not_std3 = 0, hyphens = 0, dot_pairs = 0, previous_dots = 0;
-  // Maps the word at i into out; false when a byte beyond ASCII or a zero byte turns up,
-  // which take the general processing.  Notes the hyphens and the dots that follow dots,
-  // the signs of a label the walk below must look at.
+  std::uint64_t previous_hyphens = 0;
+  // Maps the word at i into out; false when a byte beyond ASCII or a zero byte turns up, or
+  // two hyphens in a row, which take the general processing: so does every label with the
+  // ACE prefix, and every label with "--" in its 3rd and 4th places.  Notes the hyphens
+  // and the dots that follow dots, the signs of a label the walk below must look at.
   const auto map_word = [&](std::uint64_t word, std::size_t i) {
     if ((word & top_bits) != 0 || bytes_equal(word, 0) != 0) return false;
     const std::uint64_t lower = word | bytes_between(word, 'A', 'Z') >> 2;  // 0x80 >> 2: 0x20
+    const std::uint64_t word_hyphens = bytes_equal(lower, '-');
+    if ((word_hyphens & (word_hyphens << 8 | previous_hyphens >> 56)) != 0) return false;
+    previous_hyphens = word_hyphens;
+    hyphens |= word_hyphens;
     store(lower, out + i);
     not_std3 |= ~std3_or_dot(lower) & top_bits;
-    hyphens |= bytes_equal(lower, '-');
     const std::uint64_t dots = bytes_equal(lower, '.');
     dot_pairs |= (dots & (dots << 8 | previous_dots >> 56));
     previous_dots = dots;
@@ -97,16 +98,16 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
   const bool verify_lengths =
       operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
   LabelWalk walk{out, flags, verify_lengths};
-  // Labels of 1 to 63 letters, digits and dots alone break no label criterion and have no
-  // ACE prefix: only other names are walked label by label.
+  // Labels of 1 to 63 letters and digits break no label criterion: only other names are
+  // walked label by label.
   const bool plain = hyphens == 0 && dot_pairs == 0 && length >= 1 && length <= 63 &&
                      out[0] != '.' && out[length - 1] != '.';
   if (!plain) {
     // The words of out, letters after the name included, give the dots.
     for (std::size_t k = 0; k < length; k += 8)
       for (std::uint64_t dots = bytes_equal(load(out + k), '.'); dots != 0; dots &= dots - 1)
-        if (!walk.end_label(k + first_byte(dots), false)) return false;
-    if (!walk.end_label(length, true)) return false;
+        walk.end_label(k + first_byte(dots), false);
+    walk.end_label(length, true);
   }
   ErrorSet found = walk.found();
   if ((flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && not_std3 != 0)

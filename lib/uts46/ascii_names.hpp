@@ -17,8 +17,8 @@ enum class Operation { to_ascii, to_unicode };
 // Processes `input` into out[0, input.size()) and sets the errors found, for the
 // operation (out must have room for ascii_room(input.size()) bytes, as it is written eight
 // bytes at a time); false, with nothing set, when the input has a byte above 0x7F, a zero byte
-// (see the validity check) or a label with the ACE prefix, which need the general
-// processing.
+// (see the validity check) or two hyphens in a row (as every label with the ACE prefix
+// has), which take the general processing.
 bool process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
                         ErrorSet &errors) noexcept;
 
