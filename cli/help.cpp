@@ -41,10 +41,11 @@ Converts each domain name to its ASCII form with IDNA ToASCII (RFC 3490), label 
 label; labels are separated by any of the full stops U+002E, U+3002, U+FF0E and
 U+FF61, and the result uses ".".
 
-With --uts46 or --whatwg it uses UTS #46 ToASCII (Unicode 17.0.0) instead: the
-name is mapped, normalized to NFC, split at the same full stops and checked, and
-a name for which processing records any status code fails; standard error shows
-the codes as IdnaTestV2.txt names them, e.g. UTS46 [B5, B6].
+With --uts46 or --whatwg it uses UTS #46 ToASCII instead, on the library's
+current Unicode data: the name is mapped, normalized to NFC, split at the same
+full stops and checked, and a name for which processing records any status code
+fails; standard error shows the codes as IdnaTestV2.txt names them, e.g. UTS46
+[B5, B6].
 
   xnprep to-ascii bücher.example                  prints xn--bcher-kva.example
   xnprep to-ascii --uts46 Faß.de                  prints xn--fa-hia.de
@@ -90,12 +91,12 @@ label.  A label that is not a valid ACE label ("xn--" and Punycode that survives
 the round trip through ToASCII) is kept as it is, as RFC 3490 prescribes, so
 only text that cannot be read or written fails.
 
-With --uts46 or --whatwg it uses UTS #46 ToUnicode (Unicode 17.0.0) instead:
-"xn--" labels are decoded, the name is mapped, normalized to NFC and checked.
-UTS #46 always produces a name, but one for which processing records any status
-code fails as in to-ascii: an empty line, and the codes on standard error as
-IdnaTestV2.txt names them, e.g. UTS46 [B5, B6].  An empty label other than a
-final one always fails (X4_2).
+With --uts46 or --whatwg it uses UTS #46 ToUnicode instead, on the library's
+current Unicode data: "xn--" labels are decoded, the name is mapped, normalized
+to NFC and checked. UTS #46 always produces a name, but one for which processing
+records any status code fails as in to-ascii: an empty line, and the codes on
+standard error as IdnaTestV2.txt names them, e.g. UTS46 [B5, B6]. An empty label
+other than a final one always fails (X4_2).
 
   xnprep to-unicode xn--bcher-kva.example     prints bücher.example
   xnprep to-unicode --uts46 xn--fa-hia.de     prints faß.de
@@ -224,17 +225,17 @@ when every string passed, 1 when any failed, 2 for a usage error.
 )";
 
 constexpr std::string_view idna2008_help = R"(Usage: xnprep idna2008 check [OPTION...] [NAME...]
-Checks each domain name against the IDNA2008 registration rules (RFC 5891 section
-4, RFC 5892, RFC 5893) on Unicode 17.0.0, with no mapping.  The name is split at
-"." only, and one final "." is allowed.  Each label is a U-label, or an A-label
-("xn--") that must be the lower-case Punycode of one and is checked through it:
-not empty, in NFC, no DISALLOWED or UNASSIGNED code point, no "--" in the 3rd
-and 4th positions, no leading or trailing "-", no leading combining mark, every
-contextual rule of RFC 5892 Appendix A met, the Bidi rule on every label once any
-label holds right-to-left text, and at most 63 bytes in A-label form; the whole
-name at most 253.  A name that passes is printed as it is; one that fails gives
-the first rule broken and the position of the code point (counted from 1 in the
-name) on standard error.
+Checks each domain name against the IDNA2008 registration rules (RFC 5891
+section 4, RFC 5892, RFC 5893) on the library's current Unicode data, with no
+mapping. The name is split at "." only, and one final "." is allowed. Each label
+is a U-label, or an A-label ("xn--") that must be the lower-case Punycode of one
+and is checked through it: not empty, in NFC, no DISALLOWED or UNASSIGNED code
+point, no "--" in the 3rd and 4th positions, no leading or trailing "-", no
+leading combining mark, every contextual rule of RFC 5892 Appendix A met, the
+Bidi rule on every label once any label holds right-to-left text, and at most 63
+bytes in A-label form; the whole name at most 253. A name that passes is printed
+as it is; one that fails gives the first rule broken and the position of the
+code point (counted from 1 in the name) on standard error.
 
   xnprep idna2008 check faß.de    prints faß.de
   xnprep idna2008 check Faß.de    fails: DISALLOWED code point (at character 1)

@@ -72,7 +72,7 @@ def tld_names():
 def uts46_sources():
     """Sources of IdnaTestV2.txt, unescaped: the first line of each set of status codes the
     file gives, and every 25th line."""
-    path = ROOT / "data/idna-17.0.0/IdnaTestV2.txt"
+    path = ROOT / "data/idna/IdnaTestV2.txt"
     sources, seen = [], set()
     lines = [line.split("#", 1)[0].strip() for line in path.read_text(encoding="utf-8").splitlines()]
     for i, fields in enumerate(line.split(";") for line in lines if line):

@@ -222,7 +222,7 @@ def render_header(sources, version, shift, blocks):
 
 
 def main():
-    folder = "data/unicode-17.0.0/"
+    folder = "data/unicode/"
     args = parse_arguments(
         __doc__,
         [("unicode-data", folder + "UnicodeData.txt", "UnicodeData.txt"),

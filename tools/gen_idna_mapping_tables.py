@@ -168,12 +168,12 @@ def render_header(sources, version, shift, blocks):
 def main():
     args = parse_arguments(
         __doc__,
-        [("mapping-table", "data/idna-17.0.0/IdnaMappingTable.txt", "IdnaMappingTable.txt"),
-         ("idna2008", "data/idna-17.0.0/Idna2008.txt", "Idna2008.txt"),
-         ("unicode-data", "data/unicode-17.0.0/UnicodeData.txt", "UnicodeData.txt"),
-         ("normalization-props", "data/unicode-17.0.0/DerivedNormalizationProps.txt",
+        [("mapping-table", "data/idna/IdnaMappingTable.txt", "IdnaMappingTable.txt"),
+         ("idna2008", "data/idna/Idna2008.txt", "Idna2008.txt"),
+         ("unicode-data", "data/unicode/UnicodeData.txt", "UnicodeData.txt"),
+         ("normalization-props", "data/unicode/DerivedNormalizationProps.txt",
           "DerivedNormalizationProps.txt"),
-         ("bidi-classes", "data/unicode-17.0.0/DerivedBidiClass.txt", "DerivedBidiClass.txt")],
+         ("bidi-classes", "data/unicode/DerivedBidiClass.txt", "DerivedBidiClass.txt")],
         [("output", "lib/uts46/tables/idna_mapping_tables.cpp", "the tables"),
          ("header", "lib/uts46/tables/idna_mapping_tables.hpp", "their declarations")])
     sources = [args.mapping_table, args.idna2008, args.unicode_data, args.normalization_props,

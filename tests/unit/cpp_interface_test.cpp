@@ -399,7 +399,7 @@ TEST(CppUts46, ConvertsAndReportsTheRecordedCodes) {
   EXPECT_EQ(not_utf8.error(), xnprep::error(family::uts46, XNPREP_UTS46_INVALID_UTF8));
   EXPECT_EQ(uts46::to_ascii("b\xFF").error(),
             xnprep::error(family::uts46, XNPREP_UTS46_INVALID_UTF8));
-  EXPECT_STREQ(uts46::unicode_version(), "17.0.0");
+  EXPECT_STREQ(uts46::unicode_version(), xnprep_uts46_unicode_version());
 }
 
 // The rule broken first, with the offending code point's offset (RFC 5891 section 4,
