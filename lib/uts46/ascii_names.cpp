@@ -3,9 +3,8 @@
 // label criterion are walked label by label.
 #include "uts46/ascii_names.hpp"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 #include "support/byte_words.hpp"
 
