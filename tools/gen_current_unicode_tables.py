@@ -32,8 +32,9 @@ import re
 
 from code_point_trie import array_lines, render_two_stages, smallest_two_stages
 from generated_file import banner, fail, parse_arguments, write
-from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, read_derived_normalization, read_exclusions,
-                          read_general_categories, read_property, read_unicode_data)
+from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, read_derived_normalization,
+                          read_exclusions, read_general_categories, read_property,
+                          read_unicode_data)
 
 BIDI_CLASSES = ["other", "L", "R", "AL", "AN", "EN", "ES", "CS", "ET", "ON", "BN", "NSM"]
 JOINING_TYPES = ["other", "L", "R", "D", "C", "T"]

@@ -19,23 +19,25 @@ code_point_trie.py, holds:
              points and mappings none of which has the bit is its own NFC);
   bit 12     "right-to-left": Bidi_Class R, AL or AN, for the code point or for a code
              point of its mapping;
-  bits 13-31 the offset of its mapping in mapping_pool, where each distinct mapping is
+  bit 13     "mark": General_Category Mn, Mc or Me, of the code point itself;
+  bits 14-31 the offset of its mapping in mapping_pool, where each distinct mapping is
              stored once, in order of first use.
-The two bits let processing skip NFC and the Bidi rule for text that needs neither, in the
-same lookup that maps it.
+The three bits let processing skip NFC and the Bidi rule for text that needs neither, and
+find a leading mark, in the same lookup that maps it.
 Every code point must be listed exactly once in each file; the generator checks it.
 """
 import re
 
 from code_point_trie import array_lines, render_two_stages, smallest_two_stages
 from generated_file import banner, fail, parse_arguments, write
-from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, parse_range, read_derived_normalization, read_property,
+from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, parse_range,
+                          read_derived_normalization, read_general_categories, read_property,
                           read_unicode_data)
 
 STATUSES = ["valid", "ignored", "mapped", "deviation", "disallowed"]
 IDNA2008_PROPERTIES = ["PVALID", "CONTEXTJ", "CONTEXTO", "DISALLOWED", "UNASSIGNED"]
 STATUS_BITS, PROPERTY_SHIFT, LENGTH_SHIFT = 3, 3, 6
-NFC_SENSITIVE_BIT, RIGHT_TO_LEFT_BIT, OFFSET_SHIFT = 1 << 11, 1 << 12, 13
+NFC_SENSITIVE_BIT, RIGHT_TO_LEFT_BIT, MARK_BIT, OFFSET_SHIFT = 1 << 11, 1 << 12, 1 << 13, 14
 MAX_MAPPING_LENGTH = (1 << 5) - 1
 
 
@@ -75,6 +77,7 @@ def generate(args):
     version, entries = read_mapping_table(args.mapping_table)
     properties = read_property(args.idna2008)
     classes, _ = read_unicode_data(args.unicode_data)
+    categories = read_general_categories(args.unicode_data)
     quick_check = read_derived_normalization(args.normalization_props, "NFC_QC")
     bidi = read_property(args.bidi_classes, BIDI_CLASS_LONG_NAMES)
     check(all(p in IDNA2008_PROPERTIES for p in properties), "unknown IDNA2008 property")
@@ -90,6 +93,7 @@ def generate(args):
         for c in (cp,) + mapping:
             flags |= NFC_SENSITIVE_BIT if classes.get(c, 0) or c in quick_check else 0
             flags |= RIGHT_TO_LEFT_BIT if bidi[c] in ("R", "AL", "AN") else 0
+        flags |= MARK_BIT if categories.get(cp, "Cn") in ("Mn", "Mc", "Me") else 0
         stage.append(STATUSES.index(status) | IDNA2008_PROPERTIES.index(properties[cp])
                      << PROPERTY_SHIFT | len(mapping) << LENGTH_SHIFT | flags
                      | offset << OFFSET_SHIFT)
@@ -121,6 +125,7 @@ inline constexpr int length_shift = %(length_shift)d;
 inline constexpr std::uint32_t length_mask = %(length_mask)d;
 inline constexpr std::uint32_t nfc_sensitive_bit = %(nfc_sensitive_bit)d;
 inline constexpr std::uint32_t right_to_left_bit = %(right_to_left_bit)d;
+inline constexpr std::uint32_t mark_bit = %(mark_bit)d;
 inline constexpr int offset_shift = %(offset_shift)d;
 
 inline constexpr int idna_block_shift = %(shift)d;
@@ -162,6 +167,7 @@ def render_header(sources, version, shift, blocks):
         "status_mask": (1 << STATUS_BITS) - 1, "property_shift": PROPERTY_SHIFT,
         "length_shift": LENGTH_SHIFT, "length_mask": MAX_MAPPING_LENGTH,
         "nfc_sensitive_bit": NFC_SENSITIVE_BIT, "right_to_left_bit": RIGHT_TO_LEFT_BIT,
+        "mark_bit": MARK_BIT,
         "offset_shift": OFFSET_SHIFT, "shift": shift, "block_count": len(blocks)}
 
 

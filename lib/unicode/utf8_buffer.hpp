@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -92,6 +93,19 @@ inline bool append_encoded(std::span<const std::uint32_t> code_points, ByteBuffe
   for (const std::uint32_t c : code_points) end = write_utf8(c, end);
   out.resize(out.size() + static_cast<std::size_t>(end - start));
   return true;
+}
+
+// The UTF-8 form of code points of at most U+10FFFF as a new zero-terminated block (for
+// free); null when memory runs out.
+inline char *new_utf8_string(std::span<const std::uint32_t> code_points) noexcept {
+  std::size_t size = 1;
+  for (const std::uint32_t c : code_points) size += utf8_form_length(c);
+  const auto block = static_cast<char *>(std::malloc(size));
+  if (block == nullptr) return nullptr;
+  char *end = block;
+  for (const std::uint32_t c : code_points) end = write_utf8(c, end);
+  *end = 0;
+  return block;
 }
 
 }  // namespace xnprep

@@ -22,6 +22,8 @@ class IdnaEntry {
   // either is right-to-left (Bidi_Class R, AL or AN).
   bool nfc_sensitive() const { return (value_ & nfc_sensitive_bit) != 0; }
   bool right_to_left() const { return (value_ & right_to_left_bit) != 0; }
+  // Whether the code point itself is a combining mark (General_Category M).
+  bool is_mark() const { return (value_ & mark_bit) != 0; }
   // What a mapped code point maps to, and what a deviation maps to in Transitional
   // processing (possibly nothing).
   std::span<const std::uint32_t> mapping() const {

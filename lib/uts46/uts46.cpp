@@ -130,9 +130,10 @@ int xnprep_uts46_to_unicode(const char *input, size_t length, char **output, int
   ProcessedName name;
   rc = process_utf8(input, length, flags, name);
   if (rc != XNPREP_UTS46_SUCCESS) return rc;
-  ByteBuffer utf8;
-  if (!append_encoded({name.text.data(), name.text.size()}, utf8)) return XNPREP_UTS46_MALLOC_ERROR;
-  return finish({utf8.data(), utf8.size()}, name.errors, Operation::to_unicode, output, errors);
+  *output = new_utf8_string({name.text.data(), name.text.size()});
+  if (*output == nullptr) return XNPREP_UTS46_MALLOC_ERROR;
+  if (errors != nullptr) *errors = name.errors;
+  return name.errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS;
 }
 
 const char *xnprep_uts46_unicode_version(void) {

@@ -135,8 +135,7 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
     if (starts_with_ace_prefix(label)) errors |= XNPREP_UTS46_ERROR_V4;
   }
   if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
-  if (current_unicode::is_mark(current_unicode::properties(label[0])))
-    errors |= XNPREP_UTS46_ERROR_V6;
+  if (idna_entry(label[0]).is_mark()) errors |= XNPREP_UTS46_ERROR_V6;
   if (has(flags, XNPREP_UTS46_CHECK_JOINERS))
     check_joiners(label, [&errors](std::size_t, bool joiner) {
       errors |= joiner ? XNPREP_UTS46_ERROR_C2 : XNPREP_UTS46_ERROR_C1;

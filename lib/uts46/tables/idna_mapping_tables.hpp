@@ -27,10 +27,11 @@ inline constexpr int length_shift = 6;
 inline constexpr std::uint32_t length_mask = 31;
 inline constexpr std::uint32_t nfc_sensitive_bit = 2048;
 inline constexpr std::uint32_t right_to_left_bit = 4096;
-inline constexpr int offset_shift = 13;
+inline constexpr std::uint32_t mark_bit = 8192;
+inline constexpr int offset_shift = 14;
 
 inline constexpr int idna_block_shift = 6;
-inline constexpr std::size_t idna_block_count = 449;
+inline constexpr std::size_t idna_block_count = 455;
 extern const std::uint16_t idna_block_index[];
 extern const std::uint32_t idna_blocks[][1 << idna_block_shift];
 extern const std::uint32_t mapping_pool[];
