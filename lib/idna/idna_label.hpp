@@ -11,20 +11,11 @@
 
 #include <xnprep/idna.h>
 
+#include "unicode/utf8.hpp"
+
 namespace xnprep {
 
 inline constexpr std::size_t max_label_length = 63;
-
-// Whether a label, or a name, holds only ASCII characters.
-inline bool is_ascii(std::string_view text) noexcept {
-  return std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
-}
-
-inline bool is_ascii(std::span<const std::uint32_t> text) noexcept {
-  std::uint32_t bits = 0;
-  for (const std::uint32_t c : text) bits |= c;
-  return bits <= 0x7F;
-}
 
 // idna_to_ascii_4i: the ACE form of the label, zero-terminated, in out[0, 64).
 // `unicode_text` says that the label holds only Unicode scalar values and no U+0000 (as

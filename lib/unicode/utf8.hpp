@@ -2,9 +2,12 @@
 #ifndef XNPREP_LIB_UTF8_HPP
 #define XNPREP_LIB_UTF8_HPP
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace xnprep {
 
@@ -55,6 +58,17 @@ struct Utf8Form {
 };
 
 Utf8Form utf8_form_of(const std::uint32_t *text, std::size_t max_length) noexcept;
+
+// Whether text, as bytes or code points, holds only ASCII characters.
+inline bool is_ascii(std::string_view text) noexcept {
+  return std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+inline bool is_ascii(std::span<const std::uint32_t> text) noexcept {
+  std::uint32_t bits = 0;
+  for (const std::uint32_t c : text) bits |= c;
+  return bits <= 0x7F;
+}
 
 inline std::size_t utf8_step(const char *p) {
   return utf8_sequence_length[static_cast<unsigned char>(*p)];

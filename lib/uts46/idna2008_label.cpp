@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "unicode/current_unicode.hpp"
+#include "unicode/utf8.hpp"
 #include "uts46/ace_label.hpp"
 #include "uts46/idna2008_context.hpp"
 #include "uts46/idna_mapping.hpp"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr Idna2008Verdict invalid_ace{XNPREP_IDNA2008_INVALID_ACE, 0};
 constexpr Idna2008Verdict no_memory{XNPREP_IDNA2008_MALLOC_ERROR, 0};
-
-bool is_ascii(std::span<const std::uint32_t> text) {
-  return std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; });
-}
 
 // The ACE prefix in any case: UTS #46 sees it only in lower case, after mapping.
 bool has_ace_prefix_in_any_case(std::span<const std::uint32_t> label) {

@@ -1,6 +1,5 @@
 // The public UTS #46 functions: ToASCII (section 4.2) and ToUnicode (section 4.3) of UTF-8
 // names, the data version, and the names of the status codes.
-#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
 #include "unicode/current_unicode.hpp"
+#include "unicode/utf8.hpp"
 #include "unicode/utf8_buffer.hpp"
 #include "uts46/ace_label.hpp"
 #include "uts46/ascii_names.hpp"
@@ -43,7 +43,7 @@ int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSe
     const ConvertedLabel &label = name.labels[i];
     const std::span<const std::uint32_t> text{name.text.data() + label.begin,
                                               label.end - label.begin};
-    if (std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; })) {
+    if (is_ascii(text)) {
       if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
       for (const std::uint32_t c : text) out.push_back_unchecked(static_cast<char>(c));
     } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "unicode/current_unicode.hpp"
+#include "unicode/utf8.hpp"
 #include "unicode/utf8_buffer.hpp"
 #include "uts46/ace_label.hpp"
 #include "uts46/ascii_names.hpp"
@@ -19,10 +20,6 @@ constexpr std::uint32_t full_stop = '.';
 
 bool has(int flags, int flag) {
   return (flags & flag) != 0;
-}
-
-bool is_ascii(std::span<const std::uint32_t> text) {
-  return std::all_of(text.begin(), text.end(), [](std::uint32_t c) { return c < 0x80; });
 }
 
 // Criterion 7: the status must be valid, or a deviation in Nontransitional processing.
