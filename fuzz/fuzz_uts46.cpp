@@ -206,7 +206,7 @@ void check_idna2008(const std::string &text) {
   std::size_t name_position = unset, label_position = unset;
   const int name_rc = xnprep_idna2008_check_name(text.data(), text.size(), &name_position);
   const int label_rc = xnprep_idna2008_check_label(text.data(), text.size(), &label_position);
-  for (const auto [rc, position] :
+  for (const auto &[rc, position] :
        {std::pair{name_rc, name_position}, std::pair{label_rc, label_position}}) {
     FUZZ_CHECK(std::string(xnprep_idna2008_strerror(rc)) != "Unknown error");
     const bool rule_failed = rc != XNPREP_IDNA2008_SUCCESS && rc != XNPREP_IDNA2008_INVALID_UTF8 &&

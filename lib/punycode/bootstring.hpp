@@ -117,13 +117,13 @@ inline bool write_integer(u32 delta, u32 bias, bool upper, char *output, std::si
 }
 
 // The decoder's main loop (RFC 3492 section 6.2) over the digits bytes[start, length),
-// which hold no byte of 0x80 or above.  `out` code points are already in place; each
-// decoded code point n goes to index i among them through insert(n, i, upper, out),
-// upper telling whether its last digit was an upper-case letter, and `out` grows by one.
-// Stops at the first failure and returns its status.  Always inlined, so that `out`,
-// when a local of the caller, stays out of memory.
-template <typename Insert>
-[[gnu::always_inline]] inline punycode_status decode_insertions(const unsigned char *bytes,
+// which hold no byte of 0x80 or above (bytes, or code points below 0x80).  `out` code points are
+// already in place; each decoded code point n goes to index i among them through insert(n, i,
+// upper, out), upper telling whether its last digit was an upper-case letter, and `out` grows by
+// one. Stops at the first failure and returns its status.  Always inlined, so that `out`, when a
+// local of the caller, stays out of memory.
+template <typename Digit, typename Insert>
+[[gnu::always_inline]] inline punycode_status decode_insertions(const Digit *bytes,
                                                                 std::size_t start,
                                                                 std::size_t length, u32 &out,
                                                                 std::size_t max_out,
@@ -135,7 +135,7 @@ template <typename Insert>
     u32 w = 1;
     for (u32 k = base;; k += base) {
       if (in >= length) return PUNYCODE_BAD_INPUT;
-      const u32 digit = decode_digit(bytes[in++]);
+      const u32 digit = decode_digit(static_cast<unsigned char>(bytes[in++]));
       if (digit >= base) return PUNYCODE_BAD_INPUT;
       if (std::uint64_t{digit} * w > u32_max - i) return PUNYCODE_OVERFLOW;
       i += digit * w;
@@ -154,7 +154,7 @@ template <typename Insert>
     if (is_refused(n)) return PUNYCODE_BAD_INPUT;
     i = static_cast<u32>(i - steps * slots);
     if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
-    insert(n, i, is_upper(bytes[in - 1]), out);
+    insert(n, i, is_upper(static_cast<unsigned char>(bytes[in - 1])), out);
     ++i;
     ++out;
   }

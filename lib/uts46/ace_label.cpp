@@ -4,34 +4,88 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 #include <xnprep/punycode.h>
 
+#include "punycode/bootstring.hpp"
+#include "punycode/punycode_methods.hpp"
+
 namespace xnprep::uts46 {
 
-Decoded decode_punycode(std::span<const std::uint32_t> rest, CodePointBuffer &out) noexcept {
-  ByteBuffer ascii;
-  if (!ascii.resize(rest.size())) return Decoded::no_memory;
-  std::size_t digits = 0;
+namespace {
+
+// Punycode with digits a-z, A-Z and 0-9 only, fewer than the library's decoder reads: the
+// position of the delimiter that ends the basic code points, or nothing when a byte is
+// not a digit.  A delimiter in first place delimits nothing and is read as a digit.
+template <typename Character>
+std::optional<std::size_t> strict_delimiter(std::span<const Character> rest) {
+  std::size_t delimiter = 0;
+  bool digits_only = true;
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    ascii[i] = static_cast<char>(rest[i]);
-    if (rest[i] == '-') digits = i + 1;
+    const std::uint32_t c = static_cast<std::make_unsigned_t<Character>>(rest[i]);
+    if (c == '-') {
+      delimiter = i;
+      digits_only = true;
+    } else {
+      digits_only &= (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
   }
-  if (digits == 1) digits = 0;  // a delimiter in first place delimits nothing: it is a digit
-  const auto is_digit = [](std::uint32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  };
-  if (!std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(digits), rest.end(), is_digit))
-    return Decoded::invalid;
-  std::size_t length = rest.size();
-  if (!out.resize(length)) return Decoded::no_memory;
-  if (punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr) != PUNYCODE_SUCCESS)
-    return Decoded::invalid;
+  if (!digits_only || (delimiter == 0 && !rest.empty() && rest[0] == '-')) return std::nullopt;
+  return delimiter;
+}
+
+// Decodes the ASCII `rest`, whose basic code points end at `delimiter`, into `out`, which
+// has room for one code point per byte: step by step in place for the short text of a
+// label, and with the library's decoder, in bulk, for long text, which keeps it linear.
+template <typename Character>
+Decoded decode_digits(std::span<const Character> rest, std::size_t delimiter,
+                      CodePointBuffer &out) noexcept {
+  punycode_status status;
+  std::size_t length = 0;
+  if (rest.size() < punycode_bulk_threshold) {
+    std::copy(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(delimiter), out.begin());
+    auto count = static_cast<bootstring::u32>(delimiter);
+    status = bootstring::decode_insertions(
+        rest.data(), delimiter > 0 ? delimiter + 1 : 0, rest.size(), count, rest.size(),
+        [text = out.data()](std::uint32_t n, std::uint32_t i, bool, std::uint32_t in_place) {
+          for (std::uint32_t j = in_place; j > i; --j) text[j] = text[j - 1];
+          text[i] = n;
+        });
+    length = count;
+  } else {
+    ByteBuffer ascii;
+    if (!ascii.resize(rest.size())) return Decoded::no_memory;
+    std::copy(rest.begin(), rest.end(), ascii.begin());
+    length = rest.size();
+    status = punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr);
+  }
+  if (status != PUNYCODE_SUCCESS) return Decoded::invalid;
   out.resize(length);
+  // The decoder refuses the high surrogates but lets the low ones pass.
   const auto is_scalar = [](std::uint32_t c) {
     return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
   };
   return std::all_of(out.begin(), out.end(), is_scalar) ? Decoded::ok : Decoded::invalid;
+}
+
+template <typename Character>
+Decoded decode_strictly(std::span<const Character> rest, CodePointBuffer &out) noexcept {
+  const std::optional<std::size_t> delimiter = strict_delimiter(rest);
+  if (!delimiter) return Decoded::invalid;
+  if (!out.resize(rest.size())) return Decoded::no_memory;
+  return decode_digits(rest, *delimiter, out);
+}
+
+}  // namespace
+
+Decoded decode_punycode(std::span<const std::uint32_t> rest, CodePointBuffer &out) noexcept {
+  return decode_strictly(rest, out);
+}
+
+Decoded decode_punycode(std::string_view rest, CodePointBuffer &out) noexcept {
+  return decode_strictly(std::span<const char>{rest.data(), rest.size()}, out);
 }
 
 Encoded append_ace_label(std::span<const std::uint32_t> label, ByteBuffer &out) noexcept {

@@ -11,6 +11,7 @@
 #include "uts46/idna_mapping.hpp"
 #include "uts46/label_criteria.hpp"
 #include "uts46/label_rules.hpp"
+#include "uts46/label_validity.hpp"
 
 namespace xnprep::uts46 {
 
@@ -22,40 +23,21 @@ bool has(int flags, int flag) {
   return (flags & flag) != 0;
 }
 
-// Criterion 7: the status must be valid, or a deviation in Nontransitional processing.
-// The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry it: a
-// name holding it would come back as a different, shorter name.  Written without
-// branches, as it runs for every code point.
-bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
-  return ((status != IdnaStatus::valid) & (transitional | (status != IdnaStatus::deviation))) |
-         (c == 0);
-}
-
-// What the checks after mapping need to know of a text's code points, gathered as they
-// are looked up anyway.
-struct TextSummary {
-  bool refused = false;  // by criterion 7
-  bool nfc_sensitive = false;
-  bool right_to_left = false;
-
-  void add(std::uint32_t c, IdnaEntry entry, bool transitional) {
-    refused |= uts46::refused(c, entry.status(), transitional);
-    nfc_sensitive |= entry.nfc_sensitive();
-    right_to_left |= entry.right_to_left();
-  }
-};
-
 // Step 1: each code point by its status.  In Transitional processing a deviation takes
 // its mapping, and so does a code point mapped to a deviation (U+1E9E, through U+00DF).
 class Mapper {
  public:
   Mapper(bool transitional, CodePointBuffer &out) : transitional_(transitional), out_(out) {}
 
-  // Maps the code points of UTF-8 text as it decodes them.
+  // Maps the code points of UTF-8 text as it decodes them; the ASCII bytes that open it,
+  // without the decoder.
   Utf8Result map(std::string_view name) {
     out_.clear();
     if (!out_.reserve(name.size())) return Utf8Result::no_memory;
-    return decode_each(name, [this](std::uint32_t c) { return map(c); });
+    std::size_t ascii = 0;
+    for (; ascii < name.size() && (name[ascii] & 0x80) == 0; ++ascii)
+      map_ascii_code_point(name[ascii]);
+    return decode_each(name.substr(ascii), [this](std::uint32_t c) { return map(c); });
   }
 
   // What the mapped text holds.
@@ -63,12 +45,7 @@ class Mapper {
 
  private:
   bool map(std::uint32_t c) {
-    // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive
-    // or right-to-left.
-    if (c < 0x80) {
-      summary_.refused |= refused(c, IdnaStatus::valid, transitional_);
-      return out_.push_back(static_cast<unsigned char>(map_ascii(static_cast<char>(c))));
-    }
+    if (c < 0x80) return map_ascii_code_point(static_cast<char>(c));
     const IdnaEntry entry = idna_entry(c);
     switch (entry.status()) {
       case IdnaStatus::ignored:
@@ -91,6 +68,13 @@ class Mapper {
     return true;
   }
 
+  // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive
+  // or right-to-left.
+  bool map_ascii_code_point(char c) {
+    summary_.refused |= refused(static_cast<unsigned char>(c), IdnaStatus::valid, transitional_);
+    return out_.push_back(static_cast<unsigned char>(map_ascii(c)));
+  }
+
   bool append(std::span<const std::uint32_t> mapping) {
     for (const std::uint32_t m : mapping) summary_.add(m, idna_entry(m), transitional_);
     return out_.append(mapping.data(), mapping.size());
@@ -100,45 +84,6 @@ class Mapper {
   CodePointBuffer &out_;
   TextSummary summary_;
 };
-
-// How a label came to be validated.
-struct LabelOrigin {
-  bool decoded;         // from Punycode: checked for NFC, Nontransitionally
-  bool statuses_known;  // criterion 7 and the right-to-left code points already settled
-};
-
-// Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
-// Criterion 9, the Bidi rule, needs the whole name; the label's right-to-left code points
-// are noted in `summary` for it, unless its statuses are known.
-bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
-              int flags, ErrorSet &errors, TextSummary &summary) {
-  const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
-  TextSummary own;
-  for (const std::uint32_t c : label) {
-    if (!origin.statuses_known) own.add(c, idna_entry(c), transitional);
-    if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
-  }
-  if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
-  summary.right_to_left = summary.right_to_left || own.right_to_left;
-  if (origin.decoded) {
-    if (own.nfc_sensitive) {
-      CodePointBuffer normalized;
-      if (!current_unicode::nfc(label, normalized)) return false;
-      if (!std::equal(label.begin(), label.end(), normalized.begin(), normalized.end()))
-        errors |= XNPREP_UTS46_ERROR_V1;
-    }
-    // Only a decoded label can start with the ACE prefix; with CheckHyphens it also breaks
-    // criterion 2, and both are recorded, as the conformance data does.
-    if (starts_with_ace_prefix(label)) errors |= XNPREP_UTS46_ERROR_V4;
-  }
-  if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
-  if (idna_entry(label[0]).is_mark()) errors |= XNPREP_UTS46_ERROR_V6;
-  if (has(flags, XNPREP_UTS46_CHECK_JOINERS))
-    check_joiners(label, [&errors](std::size_t, bool joiner) {
-      errors |= joiner ? XNPREP_UTS46_ERROR_C2 : XNPREP_UTS46_ERROR_C1;
-    });
-  return true;
-}
 
 // Step 4 on one label: appends the converted label to out.text and validates it.
 bool convert_label(std::span<const std::uint32_t> label, int flags, bool statuses_known,
@@ -150,19 +95,15 @@ bool convert_label(std::span<const std::uint32_t> label, int flags, bool statuse
            validate(label, {false, statuses_known}, transitional, flags, out.errors, summary);
   }
   CodePointBuffer decoded;
-  const Decoded result =
-      is_ascii(label) ? decode_punycode(label.subspan(4), decoded) : Decoded::invalid;
-  if (result == Decoded::no_memory) return false;
-  if (result == Decoded::invalid) {
-    if (!is_ascii(label) || !has(flags, XNPREP_UTS46_IGNORE_INVALID_PUNYCODE))
-      out.errors |= XNPREP_UTS46_ERROR_P4;
-    return out.text.append(label.data(), label.size());
+  switch (convert_ace_label(label, flags, decoded, out.errors, summary)) {
+    case AceConversion::decoded:
+      return out.text.append(decoded.data(), decoded.size());
+    case AceConversion::kept:
+      return out.text.append(label.data(), label.size());
+    case AceConversion::no_memory:
+      break;
   }
-  if (decoded.empty() || is_ascii({decoded.data(), decoded.size()}))
-    out.errors |= XNPREP_UTS46_ERROR_P4;
-  if (!out.text.append(decoded.data(), decoded.size())) return false;
-  return decoded.empty() || validate({decoded.data(), decoded.size()}, {true, false}, false, flags,
-                                     out.errors, summary);
+  return false;
 }
 
 std::span<const std::uint32_t> label_text(const ProcessedName &name, const ConvertedLabel &label) {
@@ -178,9 +119,7 @@ void check_bidi(ProcessedName &name) {
   if (std::none_of(name.labels.begin(), name.labels.end(), rtl)) return;
   for (const ConvertedLabel &label : name.labels) {
     if (label.begin == label.end) continue;
-    const unsigned failures = bidi_rule_failures(label_text(name, label));
-    for (int n = 0; n < 6; ++n)
-      if ((failures & 1u << n) != 0) name.errors |= ErrorSet{XNPREP_UTS46_ERROR_B1} << n;
+    name.errors |= bidi_errors(label_text(name, label));
   }
 }
 

@@ -1,0 +1,70 @@
+// The validity criteria of UTS #46 section 4.1 on one label of code points, and the
+// conversion of a label with the ACE prefix (section 4, step 4), shared by the processing
+// of any name and that of names in ASCII.
+#ifndef XNPREP_LIB_LABEL_VALIDITY_HPP
+#define XNPREP_LIB_LABEL_VALIDITY_HPP
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "support/small_buffer.hpp"
+#include "uts46/idna_mapping.hpp"
+#include "uts46/label_criteria.hpp"
+
+namespace xnprep::uts46 {
+
+// Criterion 7: the status must be valid, or a deviation in Nontransitional processing.
+// The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry it: a
+// name holding it would come back as a different, shorter name.  Written without
+// branches, as it runs for every code point.
+inline bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
+  return ((status != IdnaStatus::valid) & (transitional | (status != IdnaStatus::deviation))) |
+         (c == 0);
+}
+
+// What the checks after mapping need to know of a text's code points, gathered as they
+// are looked up anyway.
+struct TextSummary {
+  bool refused = false;  // by criterion 7
+  bool nfc_sensitive = false;
+  bool right_to_left = false;
+
+  void add(std::uint32_t c, IdnaEntry entry, bool transitional) {
+    refused |= uts46::refused(c, entry.status(), transitional);
+    nfc_sensitive |= entry.nfc_sensitive();
+    right_to_left |= entry.right_to_left();
+  }
+};
+
+// How a label came to be validated.
+struct LabelOrigin {
+  bool decoded;         // from Punycode: checked for NFC, Nontransitionally
+  bool statuses_known;  // criterion 7 and the right-to-left code points already settled
+};
+
+// Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
+// Criterion 9, the Bidi rule, needs the whole name; the label's right-to-left code points
+// are noted in `summary` for it, unless its statuses are known.
+bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
+              int flags, ErrorSet &errors, TextSummary &summary) noexcept;
+
+// Step 4 on a label with the ACE prefix: `decoded` receives its rest decoded and validated,
+// or the label is kept as it is when that is not Punycode (an error, unless
+// IgnoreInvalidPunycode lets an ASCII label pass).  Errors go to `errors`, right-to-left
+// code points to `summary`.
+enum class AceConversion { decoded, kept, no_memory };
+
+AceConversion convert_ace_label(std::span<const std::uint32_t> label, int flags,
+                                CodePointBuffer &decoded, ErrorSet &errors,
+                                TextSummary &summary) noexcept;
+AceConversion convert_ace_label(std::string_view label, int flags, CodePointBuffer &decoded,
+                                ErrorSet &errors, TextSummary &summary) noexcept;
+
+// Criterion 9 on a non-empty label of a name that holds a right-to-left label: the Bidi
+// rule's failures as B1 to B6.
+ErrorSet bidi_errors(std::span<const std::uint32_t> label) noexcept;
+
+}  // namespace xnprep::uts46
+
+#endif  // XNPREP_LIB_LABEL_VALIDITY_HPP
