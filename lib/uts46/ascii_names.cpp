@@ -3,10 +3,13 @@
 // label criterion are walked label by label.
 #include "uts46/ascii_names.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "support/byte_words.hpp"
+#include "unicode/utf8_buffer.hpp"
+#include "uts46/label_validity.hpp"
 
 namespace xnprep::uts46 {
 
@@ -14,37 +17,86 @@ namespace {
 
 using namespace byte_words;
 
-// The labels of a name as their ends go by, and the criteria on each.
+// The labels of a name as their ends go by, and the criteria on each.  For ToUnicode, a
+// label with the ACE prefix is decoded and validated as in the processing of any name, and
+// from the first one on, the name's UTF-8 is written to `unicode`.
 class LabelWalk {
  public:
-  LabelWalk(const char *out, int flags, bool verify_lengths)
+  LabelWalk(const char *out, int flags, Operation operation, bool verify_lengths,
+            ByteBuffer &unicode)
       : out_(out),
-        check_hyphens_((flags & XNPREP_UTS46_CHECK_HYPHENS) != 0),
-        verify_lengths_(verify_lengths) {}
+        flags_(flags),
+        decodes_ace_(operation == Operation::to_unicode),
+        verify_lengths_(verify_lengths),
+        unicode_(unicode) {}
 
-  // The label that ends at `end` (a dot, or the end of the name, `last`).
-  void end_label(std::size_t end, bool last) {
+  // The label that ends at `end` (a dot, or the end of the name, `last`); false when memory
+  // runs out.
+  bool end_label(std::size_t end, bool last) {
     const std::string_view label{out_ + start_, end - start_};
-    if (label.empty()) {
-      // Empty: an error unless it is the root label, the last of two or more.
-      empty_non_root_ = empty_non_root_ || !last || start_ == 0;
-    } else if (check_hyphens_) {
-      found_ |= hyphen_errors(label);
+    bool empty = label.empty();
+    if (decodes_ace_ && starts_with_ace_prefix(label)) {
+      if (!ace_labels_ && !unicode_.append(out_, start_)) return false;
+      ace_labels_ = true;
+      CodePointBuffer decoded;
+      switch (convert_ace_label(label, flags_, decoded, found_, summary_)) {
+        case AceConversion::decoded:
+          empty = decoded.empty();
+          if (!append_encoded({decoded.data(), decoded.size()}, unicode_)) return false;
+          break;
+        case AceConversion::kept:
+          if (!unicode_.append(label.data(), label.size())) return false;
+          break;
+        case AceConversion::no_memory:
+          return false;
+      }
+    } else {
+      if (ace_labels_ && !unicode_.append(label.data(), label.size())) return false;
+      if (!empty && (flags_ & XNPREP_UTS46_CHECK_HYPHENS) != 0) found_ |= hyphen_errors(label);
+      if (decodes_ace_)
+        not_std3_ = not_std3_ || !std::all_of(label.begin(), label.end(), is_std3_character);
     }
+    // Empty: an error unless it is the root label, the last of two or more.
+    if (empty) empty_non_root_ = empty_non_root_ || !last || start_ == 0;
     if (verify_lengths_ && !dns_label_length_ok(label.size())) found_ |= XNPREP_UTS46_ERROR_A4_2;
+    if (ace_labels_ && !last && !unicode_.push_back('.')) return false;
     start_ = end + 1;
+    return true;
   }
 
   ErrorSet found() const { return found_; }
   bool empty_non_root() const { return empty_non_root_; }
+  // Whether a label had the ACE prefix, and the name's UTF-8 is in `unicode`.
+  bool ace_labels() const { return ace_labels_; }
+  // Whether a label without the ACE prefix breaks the STD3 rules (walking for ToUnicode).
+  bool not_std3() const { return not_std3_; }
+  // Whether a decoded label is right-to-left.
+  bool right_to_left() const { return summary_.right_to_left; }
 
  private:
   const char *out_;
-  bool check_hyphens_, verify_lengths_;
+  int flags_;
+  bool decodes_ace_, verify_lengths_;
+  ByteBuffer &unicode_;
   std::size_t start_ = 0;
   ErrorSet found_ = 0;
-  bool empty_non_root_ = false;
+  TextSummary summary_;
+  bool empty_non_root_ = false, ace_labels_ = false, not_std3_ = false;
 };
+
+// Criterion 9 over a name in UTF-8 that holds a right-to-left label: every non-empty label
+// must meet the Bidi rule.  False when memory runs out.
+bool check_bidi(std::string_view name, ErrorSet &errors) {
+  CodePointBuffer label;
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t dot = std::min(name.find('.', start), name.size());
+    label.clear();
+    if (append_decoded(name.substr(start, dot - start), label) != Utf8Result::ok) return false;
+    if (!label.empty()) errors |= bidi_errors({label.data(), label.size()});
+    start = dot + 1;
+  }
+  return true;
+}
 
 // The bytes that the STD3 rules allow after mapping, and the dot between labels.
 std::uint64_t std3_or_dot(std::uint64_t lower) {
@@ -54,20 +106,23 @@ std::uint64_t std3_or_dot(std::uint64_t lower) {
 
 }  // namespace
 
-bool process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
-                        ErrorSet &errors) noexcept {
+AsciiName process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
+                             ByteBuffer &unicode, ErrorSet &errors) noexcept {
   const std::size_t length = input.size();
+  const bool to_unicode = operation == Operation::to_unicode;
   std::uint64_t not_std3 = 0, hyphens = 0, dot_pairs = 0, previous_dots = 0;
   std::uint64_t previous_hyphens = 0;
-  // Maps the word at i into out; false when a byte beyond ASCII or a zero byte turns up, or
-  // two hyphens in a row, which take the general processing: so does every label with the
-  // ACE prefix, and every label with "--" in its 3rd and 4th places.  Notes the hyphens
-  // and the dots that follow dots, the signs of a label the walk below must look at.
+  // Maps the word at i into out; false when a byte beyond ASCII or a zero byte turns up,
+  // or, for ToASCII, two hyphens in a row, which take the general processing: so does every
+  // label with the ACE prefix, and every label with "--" in its 3rd and 4th places.  Notes
+  // the hyphens and the dots that follow dots, the signs of a label the walk below must
+  // look at.
   const auto map_word = [&](std::uint64_t word, std::size_t i) {
     if ((word & top_bits) != 0 || bytes_equal(word, 0) != 0) return false;
     const std::uint64_t lower = word | bytes_between(word, 'A', 'Z') >> 2;  // 0x80 >> 2: 0x20
     const std::uint64_t word_hyphens = bytes_equal(lower, '-');
-    if ((word_hyphens & (word_hyphens << 8 | previous_hyphens >> 56)) != 0) return false;
+    if (!to_unicode && (word_hyphens & (word_hyphens << 8 | previous_hyphens >> 56)) != 0)
+      return false;
     previous_hyphens = word_hyphens;
     hyphens |= word_hyphens;
     store(lower, out + i);
@@ -79,7 +134,7 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
   };
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8)
-    if (!map_word(load(input.data() + i), i)) return false;
+    if (!map_word(load(input.data() + i), i)) return AsciiName::beyond;
   if (const std::size_t rest = length - i; rest > 0) {
     // The last, shorter word is filled up with letters, which change nothing.  Read from a
     // longer name as the last eight bytes, those done already shifted out.
@@ -91,12 +146,12 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
       for (std::size_t k = 0; k < rest; ++k)
         word |= std::uint64_t{static_cast<unsigned char>(input[k])} << 8 * k;
     }
-    if (!map_word(word | letters, i)) return false;
+    if (!map_word(word | letters, i)) return AsciiName::beyond;
   }
 
   const bool verify_lengths =
       operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
-  LabelWalk walk{out, flags, verify_lengths};
+  LabelWalk walk{out, flags, operation, verify_lengths, unicode};
   // Labels of 1 to 63 letters and digits break no label criterion: only other names are
   // walked label by label.
   const bool plain = hyphens == 0 && dot_pairs == 0 && length >= 1 && length <= 63 &&
@@ -105,16 +160,22 @@ bool process_ascii_name(std::string_view input, int flags, Operation operation, 
     // The words of out, letters after the name included, give the dots.
     for (std::size_t k = 0; k < length; k += 8)
       for (std::uint64_t dots = bytes_equal(load(out + k), '.'); dots != 0; dots &= dots - 1)
-        walk.end_label(k + first_byte(dots), false);
-    walk.end_label(length, true);
+        if (!walk.end_label(k + first_byte(dots), false)) return AsciiName::no_memory;
+    if (!walk.end_label(length, true)) return AsciiName::no_memory;
   }
   ErrorSet found = walk.found();
-  if ((flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && not_std3 != 0)
+  // A label with the ACE prefix is held to the STD3 rules once decoded, and not at all when
+  // it is not Punycode.
+  const bool breaks_std3 = walk.ace_labels() ? walk.not_std3() : not_std3 != 0;
+  if ((flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && breaks_std3)
     found |= XNPREP_UTS46_ERROR_U1;
-  if (operation == Operation::to_unicode && walk.empty_non_root()) found |= XNPREP_UTS46_ERROR_X4_2;
+  if (to_unicode && walk.empty_non_root()) found |= XNPREP_UTS46_ERROR_X4_2;
   if (verify_lengths && !dns_name_length_ok(input)) found |= XNPREP_UTS46_ERROR_A4_1;
+  if ((flags & XNPREP_UTS46_CHECK_BIDI) != 0 && walk.right_to_left() &&
+      !check_bidi({unicode.data(), unicode.size()}, found))
+    return AsciiName::no_memory;
   errors = found;
-  return true;
+  return walk.ace_labels() ? AsciiName::processed_to_unicode : AsciiName::processed;
 }
 
 }  // namespace xnprep::uts46

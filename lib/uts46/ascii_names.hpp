@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "support/small_buffer.hpp"
 #include "uts46/label_criteria.hpp"
 
 namespace xnprep::uts46 {
@@ -16,11 +17,15 @@ enum class Operation { to_ascii, to_unicode };
 
 // Processes `input` into out[0, input.size()) and sets the errors found, for the
 // operation (out must have room for ascii_room(input.size()) bytes, as it is written eight
-// bytes at a time); false, with nothing set, when the input has a byte above 0x7F, a zero byte
-// (see the validity check) or two hyphens in a row (as every label with the ACE prefix
-// has), which take the general processing.
-bool process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
-                        ErrorSet &errors) noexcept;
+// bytes at a time).  For ToUnicode, when a label has the ACE prefix, the result is
+// `unicode` instead, in UTF-8 (processed_to_unicode).  Beyond, with nothing set, when the
+// input has a byte above 0x7F or a zero byte (see the validity check), or, for ToASCII,
+// two hyphens in a row (as every label with the ACE prefix has): those take the general
+// processing.
+enum class AsciiName { processed, processed_to_unicode, beyond, no_memory };
+
+AsciiName process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
+                             ByteBuffer &unicode, ErrorSet &errors) noexcept;
 
 // The room process_ascii_name needs for a name of `length` bytes.
 constexpr std::size_t ascii_room(std::size_t length) {

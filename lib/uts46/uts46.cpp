@@ -83,14 +83,23 @@ int finish(std::string_view text, ErrorSet errors, Operation operation, char **o
 // An all-ASCII name in its bytes; false when it needs the general processing.
 bool ascii_fast_path(const char *input, std::size_t length, int flags, Operation operation,
                      char **output, uint64_t *errors, int &rc) {
-  ByteBuffer text;
+  ByteBuffer text, unicode;
   ErrorSet found = 0;
-  if (length > SIZE_MAX - 8 || !text.resize(ascii_room(length))) {
-    rc = XNPREP_UTS46_MALLOC_ERROR;
-    return true;
+  rc = XNPREP_UTS46_MALLOC_ERROR;
+  if (length > SIZE_MAX - 8 || !text.resize(ascii_room(length))) return true;
+  std::string_view result{text.data(), length};
+  switch (process_ascii_name({input, length}, flags, operation, text.data(), unicode, found)) {
+    case AsciiName::beyond:
+      return false;
+    case AsciiName::no_memory:
+      return true;
+    case AsciiName::processed_to_unicode:
+      result = {unicode.data(), unicode.size()};
+      break;
+    case AsciiName::processed:
+      break;
   }
-  if (!process_ascii_name({input, length}, flags, operation, text.data(), found)) return false;
-  rc = finish({text.data(), length}, found, operation, output, errors);
+  rc = finish(result, found, operation, output, errors);
   return true;
 }
 

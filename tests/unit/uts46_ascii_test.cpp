@@ -47,8 +47,10 @@ TEST(Uts46Ascii, TheFastPathMapsAsTheTable) {
       std::string name(9, 'q');
       name[place] = static_cast<char>(b);
       std::string out(ascii_room(name.size()), '\0');
+      ByteBuffer unicode;
       ErrorSet errors = 0;
-      ASSERT_TRUE(process_ascii_name(name, 0, Operation::to_unicode, out.data(), errors));
+      ASSERT_EQ(process_ascii_name(name, 0, Operation::to_unicode, out.data(), unicode, errors),
+                AsciiName::processed);
       EXPECT_EQ(out[place], map_ascii(static_cast<char>(b))) << "byte " << b << " at " << place;
       EXPECT_EQ(errors, 0u);
     }
