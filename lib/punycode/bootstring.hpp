@@ -83,21 +83,28 @@ constexpr char encode_digit(u32 d, bool upper) {
   return static_cast<char>(d + 22 + 75 * letter - 32 * (letter & static_cast<u32>(upper)));
 }
 
-// The value of each byte as a digit, and wider than the inverse of encode_digit: the bytes
-// 0x16 to 0x2F (controls, blank, "!" to "/") are read as the digit values 0 to 25, as the
-// digits below "0" fall out of the one range test for "0".."9".  Bytes without a value
-// give base.
-inline constexpr auto digit_values = [] {
-  std::array<std::uint8_t, 256> values{};
+// The value of each byte as a digit; base for bytes that are none.
+using DigitValues = std::array<std::uint8_t, 256>;
+
+// Wider than the inverse of encode_digit: the bytes 0x16 to 0x2F (controls, blank, "!" to
+// "/") are read as the digit values 0 to 25, as the digits below "0" fall out of the one
+// range test for "0".."9".
+inline constexpr DigitValues digit_values = [] {
+  DigitValues values{};
   values.fill(static_cast<std::uint8_t>(base));
   for (u32 c = 0x16; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - 0x16);
   for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
   return values;
 }();
 
-constexpr u32 decode_digit(unsigned char c) {
-  return digit_values[c];
-}
+// The digits of RFC 3492 section 5 and nothing else: a-z, A-Z and 0-9.
+inline constexpr DigitValues strict_digit_values = [] {
+  DigitValues values{};
+  values.fill(static_cast<std::uint8_t>(base));
+  for (u32 d = 0; d < 10; ++d) values['0' + d] = static_cast<std::uint8_t>(26 + d);
+  for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
+  return values;
+}();
 
 // Writes delta as a generalized variable-length integer (RFC 3492 section 3.3) at
 // output[out], the last digit in upper case when `upper`; false when the capacity runs out.
@@ -117,30 +124,44 @@ inline bool write_integer(u32 delta, u32 bias, bool upper, char *output, std::si
 }
 
 // The decoder's main loop (RFC 3492 section 6.2) over the digits bytes[start, length),
-// which hold no byte of 0x80 or above (bytes, or code points below 0x80).  `out` code points are
-// already in place; each decoded code point n goes to index i among them through insert(n, i,
-// upper, out), upper telling whether its last digit was an upper-case letter, and `out` grows by
-// one. Stops at the first failure and returns its status.  Always inlined, so that `out`, when a
-// local of the caller, stays out of memory.
+// which hold no byte of 0x80 or above (bytes, or code points below 0x80), valued by
+// `values`.  `out` code points are already in place; each decoded code point n goes to
+// index i among them through insert(n, i, upper, out), upper telling whether its last
+// digit was an upper-case letter, and `out` grows by one.  Stops at the first failure and
+// returns its status.  Always inlined, so that `out`, when a local of the caller, stays
+// out of memory.
 template <typename Digit, typename Insert>
-[[gnu::always_inline]] inline punycode_status decode_insertions(const Digit *bytes,
-                                                                std::size_t start,
-                                                                std::size_t length, u32 &out,
-                                                                std::size_t max_out,
-                                                                Insert insert) {
+[[gnu::always_inline]] inline punycode_status decode_insertions(
+    const Digit *bytes, std::size_t start, std::size_t length, u32 &out, std::size_t max_out,
+    Insert insert, const DigitValues &values = digit_values) {
   u32 n = initial_n, i = 0, bias = initial_bias;
   for (std::size_t in = start; in < length;) {
     // The next insertion offset, a generalized variable-length integer added to i.
     const u32 oldi = i;
-    u32 w = 1;
-    for (u32 k = base;; k += base) {
+    u32 w = 1, k = base;
+    bool read = false;
+    // From an i below 2^24, the first six digits overflow neither i nor w: a digit is
+    // worth at most 35 times w, which each digit multiplies by at most 35, and
+    // 2^24 + 35 * (35^6 - 1) / 34 < 2^32.  Those that follow are checked.
+    for (const u32 unchecked = i < u32{1} << 24 ? 6 * base : 0; k <= unchecked; k += base) {
       if (in >= length) return PUNYCODE_BAD_INPUT;
-      const u32 digit = decode_digit(static_cast<unsigned char>(bytes[in++]));
+      const u32 digit = values[static_cast<unsigned char>(bytes[in++])];
+      if (digit >= base) return PUNYCODE_BAD_INPUT;
+      i += digit * w;
+      const u32 t = threshold(k, bias);
+      read = digit < t;
+      if (read) break;
+      w *= base - t;
+    }
+    for (; !read; k += base) {
+      if (in >= length) return PUNYCODE_BAD_INPUT;
+      const u32 digit = values[static_cast<unsigned char>(bytes[in++])];
       if (digit >= base) return PUNYCODE_BAD_INPUT;
       if (std::uint64_t{digit} * w > u32_max - i) return PUNYCODE_OVERFLOW;
       i += digit * w;
       const u32 t = threshold(k, bias);
-      if (digit < t) break;
+      read = digit < t;
+      if (read) break;
       if (std::uint64_t{w} * (base - t) > u32_max) return PUNYCODE_OVERFLOW;
       w *= base - t;
     }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <optional>
-#include <type_traits>
 
 #include <xnprep/punycode.h>
 
@@ -16,66 +14,65 @@ namespace xnprep::uts46 {
 
 namespace {
 
-// Punycode with digits a-z, A-Z and 0-9 only, fewer than the library's decoder reads: the
-// position of the delimiter that ends the basic code points, or nothing when a byte is
-// not a digit.  A delimiter in first place delimits nothing and is read as a digit.
-template <typename Character>
-std::optional<std::size_t> strict_delimiter(std::span<const Character> rest) {
-  std::size_t delimiter = 0;
-  bool digits_only = true;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const std::uint32_t c = static_cast<std::make_unsigned_t<Character>>(rest[i]);
-    if (c == '-') {
-      delimiter = i;
-      digits_only = true;
-    } else {
-      digits_only &= (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    }
-  }
-  if (!digits_only || (delimiter == 0 && !rest.empty() && rest[0] == '-')) return std::nullopt;
-  return delimiter;
+using bootstring::strict_digit_values;
+
+// Code points that are no Unicode scalar values but that the library's decoder lets pass:
+// the low surrogates (it refuses the high ones and whatever lies beyond U+10FFFF).
+constexpr bool is_low_surrogate(std::uint32_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Decodes the ASCII `rest`, whose basic code points end at `delimiter`, into `out`, which
-// has room for one code point per byte: step by step in place for the short text of a
-// label, and with the library's decoder, in bulk, for long text, which keeps it linear.
+// Decodes the ASCII `rest`, whose digits start at `digits`, into `out`, which has room for
+// one code point per byte and holds the basic code points: step by step in place.
 template <typename Character>
-Decoded decode_digits(std::span<const Character> rest, std::size_t delimiter,
-                      CodePointBuffer &out) noexcept {
-  punycode_status status;
-  std::size_t length = 0;
-  if (rest.size() < punycode_bulk_threshold) {
-    std::copy(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(delimiter), out.begin());
-    auto count = static_cast<bootstring::u32>(delimiter);
-    status = bootstring::decode_insertions(
-        rest.data(), delimiter > 0 ? delimiter + 1 : 0, rest.size(), count, rest.size(),
-        [text = out.data()](std::uint32_t n, std::uint32_t i, bool, std::uint32_t in_place) {
-          for (std::uint32_t j = in_place; j > i; --j) text[j] = text[j - 1];
-          text[i] = n;
-        });
-    length = count;
-  } else {
-    ByteBuffer ascii;
-    if (!ascii.resize(rest.size())) return Decoded::no_memory;
-    std::copy(rest.begin(), rest.end(), ascii.begin());
-    length = rest.size();
-    status = punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr);
-  }
-  if (status != PUNYCODE_SUCCESS) return Decoded::invalid;
-  out.resize(length);
-  // The decoder refuses the high surrogates but lets the low ones pass.
-  const auto is_scalar = [](std::uint32_t c) {
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+Decoded decode_short(std::span<const Character> rest, std::size_t digits,
+                     CodePointBuffer &out) noexcept {
+  auto count = static_cast<bootstring::u32>(digits > 0 ? digits - 1 : 0);
+  bool surrogate = false;
+  const punycode_status status = bootstring::decode_insertions(
+      rest.data(), digits, rest.size(), count, rest.size(),
+      [text = out.data(), &surrogate](std::uint32_t n, std::uint32_t i, bool, std::uint32_t end) {
+        surrogate |= is_low_surrogate(n);
+        for (std::uint32_t j = end; j > i; --j) text[j] = text[j - 1];
+        text[i] = n;
+      },
+      strict_digit_values);
+  out.resize(count);
+  return status == PUNYCODE_SUCCESS && !surrogate ? Decoded::ok : Decoded::invalid;
+}
+
+// The same through the library's decoder, which works in bulk on long text and so stays
+// linear, once the digits are known to be strict ones.
+template <typename Character>
+Decoded decode_long(std::span<const Character> rest, std::size_t digits,
+                    CodePointBuffer &out) noexcept {
+  const auto strict = [](Character c) {
+    return strict_digit_values[static_cast<unsigned char>(c)] < bootstring::base;
   };
-  return std::all_of(out.begin(), out.end(), is_scalar) ? Decoded::ok : Decoded::invalid;
+  if (!std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(digits), rest.end(), strict))
+    return Decoded::invalid;
+  ByteBuffer ascii;
+  if (!ascii.resize(rest.size())) return Decoded::no_memory;
+  std::copy(rest.begin(), rest.end(), ascii.begin());
+  std::size_t length = out.size();
+  if (punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr) != PUNYCODE_SUCCESS)
+    return Decoded::invalid;
+  out.resize(length);
+  return std::none_of(out.begin(), out.end(), is_low_surrogate) ? Decoded::ok : Decoded::invalid;
 }
 
 template <typename Character>
 Decoded decode_strictly(std::span<const Character> rest, CodePointBuffer &out) noexcept {
-  const std::optional<std::size_t> delimiter = strict_delimiter(rest);
-  if (!delimiter) return Decoded::invalid;
+  // The basic code points run up to the last delimiter, and the digits follow it; a
+  // delimiter in first place delimits nothing and is read as a digit, which it is not.
+  const auto last = std::find(rest.rbegin(), rest.rend(), '-');
+  const auto delimiter = static_cast<std::size_t>(rest.rend() - last);  // its place + 1, or 0
+  const std::size_t digits = delimiter > 1 ? delimiter : 0;
   if (!out.resize(rest.size())) return Decoded::no_memory;
-  return decode_digits(rest, *delimiter, out);
+  std::copy(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(digits > 0 ? digits - 1 : 0),
+            out.begin());
+  return rest.size() < punycode_bulk_threshold ? decode_short(rest, digits, out)
+                                               : decode_long(rest, digits, out);
 }
 
 }  // namespace
