@@ -49,9 +49,11 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
               int flags, ErrorSet &errors, TextSummary &summary) noexcept {
   const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
   TextSummary own;
+  bool joiners = false;
   for (const std::uint32_t c : label) {
     if (!origin.statuses_known) own.add(c, idna_entry(c), transitional);
     if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
+    joiners |= c == zero_width_non_joiner || c == zero_width_joiner;
   }
   if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
   summary.right_to_left = summary.right_to_left || own.right_to_left;
@@ -68,7 +70,7 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
   }
   if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
   if (idna_entry(label[0]).is_mark()) errors |= XNPREP_UTS46_ERROR_V6;
-  if (has(flags, XNPREP_UTS46_CHECK_JOINERS))
+  if (joiners && has(flags, XNPREP_UTS46_CHECK_JOINERS))
     check_joiners(label, [&errors](std::size_t, bool joiner) {
       errors |= joiner ? XNPREP_UTS46_ERROR_C2 : XNPREP_UTS46_ERROR_C1;
     });
