@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: the headers, libxnprep.a, libxnprep.so with its SONAME links, the tool,
 # xnprep.pc for pkg-config and the CMake package (find_package(xnprep) gives
 # xnprep::xnprep, the shared library, and xnprep::xnprep_static).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a build tree into a temporary prefix, checks what was installed, and builds and
 # runs the consumer programs against it, once with pkg-config and once with CMake.
 # Usage: tests/consumer/check_install.sh BUILD_DIR

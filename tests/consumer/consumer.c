@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C program built against an installed xnprep: converts a domain name both ways and
    prepares a string, and fails unless every result is the expected one. */
 #include <stdio.h>

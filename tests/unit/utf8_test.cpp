@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 and UCS-4 conversion: the lenient one-character codec, the strict whole-string
 // conversion and the well-formedness check.
 #include <gtest/gtest.h>
