@@ -23,9 +23,30 @@ done
 soname=$(objdump -p "$libdir/libxnprep.so" | awk '$1 == "SONAME" { print $2 }')
 test "$soname" = libxnprep.so.0 || { echo "SONAME is '$soname'"; exit 1; }
 test "$(readlink "$libdir/libxnprep.so")" = libxnprep.so.0
-"$prefix/bin/xnprep" --version
 
 export LD_LIBRARY_PATH="$libdir"
+
+echo "-- one version"
+version=$(sed -n 's/^#define STRINGPREP_VERSION "\(.*\)"$/\1/p' "$prefix/include/xnprep/stringprep.h")
+[[ $version =~ ^[0-9]+\.[0-9]+$ ]] || { echo "STRINGPREP_VERSION is '$version'"; exit 1; }
+same_version() {
+  test "$2" = "$3" || { echo "$1 says '$2', the header '$3'"; exit 1; }
+}
+tool_version=$("$prefix/bin/xnprep" --version | head -n 1)
+same_version "xnprep --version" "${tool_version##* }" "$version"
+same_version "pkg-config --modversion" \
+  "$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion xnprep)" "$version"
+mkdir "$tmp/version"
+cat >"$tmp/version/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(xnprep_version NONE)
+find_package(xnprep $version EXACT REQUIRED)
+message(STATUS "xnprep_VERSION=\${xnprep_VERSION}")
+EOF
+found=$(cmake -S "$tmp/version" -B "$tmp/version/build" -DCMAKE_PREFIX_PATH="$prefix" |
+  sed -n 's/^-- xnprep_VERSION=//p')
+same_version "find_package(xnprep $version EXACT)" "$found" "$version"
+echo "version $version"
 
 echo "-- pkg-config"
 export PKG_CONFIG_PATH="$libdir/pkgconfig"

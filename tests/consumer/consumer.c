@@ -13,7 +13,8 @@ static int expect(const char *what, const char *got, const char *expected) {
 }
 
 int main(void) {
-  int ok = stringprep_check_version(STRINGPREP_VERSION) != NULL;
+  /* The installed header and the library it runs with are one version. */
+  int ok = expect("stringprep_check_version", stringprep_check_version(NULL), STRINGPREP_VERSION);
 
   char *ascii = NULL;
   int rc = idna_to_ascii_8z(
