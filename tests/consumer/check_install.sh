@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs a build tree into a temporary prefix, checks what was installed, and builds and
-# runs the consumer programs against it, once with pkg-config and once with CMake.
+# Installs a build tree into a temporary prefix, checks what was installed, that the header,
+# the pkg-config file, the CMake package and the tool give one version, builds and runs the
+# consumer programs against it, once with pkg-config and once with CMake, and uninstalls it.
 # Usage: tests/consumer/check_install.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
@@ -13,8 +15,14 @@ prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 pc=$(find "$prefix" -name xnprep.pc)
 libdir=$(dirname "$(dirname "$pc")")
-for f in include/xnprep/xnprep.h include/xnprep/idna.h include/xnprep/xnprep.hpp bin/xnprep; do
+for f in include/xnprep/xnprep.h include/xnprep/idna.h include/xnprep/xnprep.hpp bin/xnprep \
+  share/doc/xnprep/LICENSE; do
   test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+cmp "$source_dir/LICENSE" "$prefix/share/doc/xnprep/LICENSE"
+for page in "$source_dir"/man/*.[1-9]; do
+  installed="$prefix/share/man/man${page##*.}/$(basename "$page")"
+  cmp "$page" "$installed" || { echo "not installed: $installed"; exit 1; }
 done
 for f in libxnprep.a libxnprep.so libxnprep.so.0 cmake/xnprep/xnprepConfig.cmake \
   cmake/xnprep/xnprepConfigVersion.cmake cmake/xnprep/xnprepTargets.cmake; do
@@ -73,3 +81,9 @@ if objdump -p "$tmp/build/consumer_c_static" | grep -q libxnprep; then
   exit 1
 fi
 echo "installed tree: all consumers built and ran"
+
+echo "-- uninstall"
+cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$prefix" ! -type d)
+test -z "$left" || { echo "left after uninstalling:"; echo "$left"; exit 1; }
+echo "uninstalled: only empty directories are left"
