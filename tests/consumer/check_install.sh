@@ -66,6 +66,14 @@ c++ -std=c++17 -Wall -Wextra -Werror -o "$tmp/consumer_cpp" "$here/consumer.cpp"
 "$tmp/consumer_c"
 "$tmp/consumer_cpp"
 objdump -p "$tmp/consumer_c" | grep -q 'NEEDED *libxnprep.so.0'
+# The static library as the README links it, with pkg-config --static.
+cc -Wall -Wextra -Werror -o "$tmp/consumer_c_static" "$here/consumer.c" \
+  $(pkg-config --cflags xnprep) -Wl,-Bstatic $(pkg-config --static --libs xnprep) -Wl,-Bdynamic
+"$tmp/consumer_c_static"
+if objdump -p "$tmp/consumer_c_static" | grep -q libxnprep; then
+  echo "consumer_c_static (pkg-config --static) is linked to the shared library"
+  exit 1
+fi
 
 echo "-- CMake"
 unset PKG_CONFIG_PATH
