@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Removes every file (or symbolic link) that MANIFEST, the install_manifest.txt of an
 # installation, lists; directories stay, as they may hold other packages' files.
 # Usage: cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
