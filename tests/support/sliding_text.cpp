@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t chunk_points = 1 << 18;
 constexpr std::size_t chunk_bytes = chunk_points * sizeof(std::uint32_t);  // 1 MB
 
+// The text whose reads the SIGSEGV handler serves.
 SlidingText *active = nullptr;
 
 [[noreturn]] void throw_errno(const char *call) {
