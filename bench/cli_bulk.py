@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Names per second of `xnprep to-ascii` end to end (reading standard input, converting,
 writing standard output), for 1,000,000 generated ASCII names and 100,000 internationalized
 ones, beside the rate of the library's idna_to_ascii_8z alone on the same names

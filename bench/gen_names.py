@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the name lists of the IDNA comparison benchmark, the same every time (fixed seed).
 
     ascii.txt   host names of ASCII labels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-name conversions through the UTF-8 entry points, one name per iteration, so the
 // time per iteration is the time per name: ASCII names (no Nameprep, no Punycode) and
 // internationalized names (Nameprep and Punycode on one label or more).

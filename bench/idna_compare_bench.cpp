@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library beside ICU's IDNA2003, usprep and UTS #46 on the same name lists, in the same run:
 // nanoseconds per name, the median of several passes over each list, and the ratio of
 // each figure to ICU's.  The passes of all operations alternate, so that a noisy machine

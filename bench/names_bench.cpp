@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // idna_to_ascii_8z over the names of a file, one per line, named by the environment
 // variable XNPREP_NAMES (bench/cli_bulk.py writes such files): the library's own rate, to
 // set beside the rate of the xnprep tool on the same names.

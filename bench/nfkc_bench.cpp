@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NFKC of short labels, as Stringprep sees them, and of the worst cases for the
 // reordering and composition steps: a megabyte of alternating combining marks of two
 // classes, and a megabyte of pairs that all compose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PR#29 check on 1 MiB of UCS-4 (262144 code points).
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Punycode encode and decode of typical IDNA labels.
 #include <benchmark/benchmark.h>
 

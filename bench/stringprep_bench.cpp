@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stringprep: the mapping step on long strings where every code point is replaced (its
 // cost must grow linearly), and Nameprep of short labels as IDNA uses it.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TLD check of typical UTF-8 domain names.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry point on a megabyte of the input that is worst for it: long runs of
 // combining marks, characters that map to many or to nothing, labels of a megabyte,
 // Punycode whose every insertion goes to the front, PR#29 candidates, names of a

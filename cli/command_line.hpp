@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of xnprep: a command, its options and the items to convert.
 #ifndef XNPREP_CLI_COMMAND_LINE_HPP
 #define XNPREP_CLI_COMMAND_LINE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion of one item for each command, over the library's public interface.
 #ifndef XNPREP_CLI_CONVERSIONS_HPP
 #define XNPREP_CLI_CONVERSIONS_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message of a failed item on standard error.
 #ifndef XNPREP_CLI_DIAGNOSTICS_HPP
 #define XNPREP_CLI_DIAGNOSTICS_HPP

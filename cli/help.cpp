@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help.hpp"
 
 namespace xnprep::cli {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help texts of xnprep.
 #ifndef XNPREP_CLI_HELP_HPP
 #define XNPREP_CLI_HELP_HPP

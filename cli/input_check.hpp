@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks an item passes before it reaches the library.
 #ifndef XNPREP_CLI_INPUT_CHECK_HPP
 #define XNPREP_CLI_INPUT_CHECK_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a file descriptor line by line in large blocks, handing out each line in place
 // (zero-terminated, without its line end) so that no line is copied or allocated.
 #ifndef XNPREP_CLI_LINE_READER_HPP

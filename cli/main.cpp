@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xnprep: converts and checks internationalized domain names and strings from the shell.
 #include <cstdio>
 

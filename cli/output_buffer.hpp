@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collects output in a large buffer and writes it to a file descriptor in big blocks.
 #ifndef XNPREP_CLI_OUTPUT_BUFFER_HPP
 #define XNPREP_CLI_OUTPUT_BUFFER_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command over the items of the command line or the lines of standard input.
 #ifndef XNPREP_CLI_RUN_HPP
 #define XNPREP_CLI_RUN_HPP

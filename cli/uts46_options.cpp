@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uts46_options.hpp"
 
 #include <xnprep/uts46.h>

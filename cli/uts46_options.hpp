@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTS #46 options of to-ascii and to-unicode: the processing chosen (--uts46,
 // --whatwg), the options that adjust it, and whether they fit together.
 #ifndef XNPREP_CLI_UTS46_OPTIONS_HPP

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer programs with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # into the directory given (default build-fuzz at the top of the tree).
 set -euo pipefail

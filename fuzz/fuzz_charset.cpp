@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charset layer: conversions between charsets the fuzzer picks (stateful, multi-byte
 // and wide ones among them, and a name iconv does not know), the locale conversions under
 // several CHARSET values, and round trips through encodings that keep zero bytes out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole domain names in every encoding: the UTF-8 and locale variants agree with the
 // UCS-4 functions they wrap, ToASCII of a name is its own ToASCII, ToUnicode of a name is
 // ToUnicode of each of its labels joined by full stops, and failures leave the result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ToASCII and ToUnicode of one label with fuzzer-chosen flags and output capacity.
 // ToASCII's result is a short ASCII label; ToUnicode of it gives back the label as
 // Nameprep prepared it; ToUnicode either succeeds with a label that survives the round

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NFKC: both entry points against a direct transcription of the Unicode 3.2 algorithm,
 // their refusals, and idempotence outside the sequences that the PR#29 check reports.
 #include <cstdint>

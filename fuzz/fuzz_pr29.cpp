@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PR#29 check against a search over every triple of positions, in its three forms.
 #include <cstdint>
 #include <cstdlib>

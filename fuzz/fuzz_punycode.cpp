@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Punycode: the codec against the step-by-step transcription of RFC 3492 (status, output
 // and case flags alike, at the capacity the fuzzer picks), failures that leave the length
 // alone, exact capacities, and decode(encode(x)) = x.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stringprep: every named profile and step lists that the fuzzer builds from the public
 // tables, through the three in-place entry points and preparation by name.  The results
 // must agree across entry points and capacities, and failures must leave what the

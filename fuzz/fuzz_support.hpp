@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target shares beside tests/support: a reader that takes choices and text
 // from the fuzzer's bytes, a lenient decoder that turns any bytes into code points (all
 // 32-bit values reachable), and a check that stops the run with a message when a property

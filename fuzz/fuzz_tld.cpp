@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLD extraction and checks: the extraction against a scan written here, the UCS-4,
 // zero-terminated, byte, UTF-8 and locale forms against one another, and error positions
 // that point at the first prohibited code point, with caller tables chosen by the fuzzer.

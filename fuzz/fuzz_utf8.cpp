@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 and UCS-4 conversions: the strict whole-string decoder against a decoder written
 // by value ranges, the UCS-4 round trip, and the one-character codec.
 #include <cerrno>

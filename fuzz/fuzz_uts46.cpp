@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 ToASCII and ToUnicode of a name with fuzzer-chosen flags.  Both keep the
 // interface's promises on results, outputs and error sets; ToASCII is ToUnicode's processed
 // name with every non-ASCII label in Punycode, and its errors are processing's with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target without libFuzzer: every file named on the command line, and every
 // file in every directory named there, is passed once to the target.  This lets the
 // targets and their corpora run as plain tests with any compiler.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Long fuzzing of every target within a total CPU budget, split evenly between targets.
 # Each target runs as several libFuzzer processes at once (one per worker) that share a
 # corpus kept under <build>/long-corpus/, which starts from the seeds and grows from run

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Short fuzzing of every target, for CI: builds the libFuzzer programs, then runs each one
 # from its seed corpus for the given number of seconds (default 60) in a scratch corpus.
 # Prints the executions of each target; any finding fails the run and is shown in hex,

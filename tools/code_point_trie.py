@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The two-stage lookup that generated tables use to give every code point its value.
 
 Stage 1 maps each block of 2**shift code points to a block of stage 2 (identical blocks are

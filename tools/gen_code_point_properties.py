@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes lib/unicode/tables/code_point_properties.cpp: for every code point U+0000..U+10FFFF, in
 one two-stage lookup, what the library's own Stringprep tables and its NFKC say about it.
 

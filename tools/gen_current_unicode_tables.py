@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes lib/unicode/tables/current_unicode_tables.cpp and its header: the character
 properties of the current Unicode version that UTS #46 processing and the IDNA2008 checks
 need, and the data of its NFC.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes lib/uts46/tables/idna_mapping_tables.cpp and its header: the UTS #46 status and
 mapping of every code point (IdnaMappingTable.txt) and its IDNA2008 derived property
 (Idna2008.txt, RFC 5892), in one value per code point.

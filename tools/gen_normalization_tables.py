@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes lib/unicode/tables/normalization_tables.cpp and its header, the Unicode data of NFKC
 normalization: combining classes, full decompositions and the primary compositions.
 

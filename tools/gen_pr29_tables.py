@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes lib/pr29/tables/pr29_tables.hpp: the composition pairs and the combining marks behind
 Unicode Public Review Issue #29, from the Unicode 3.2.0 character database.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes lib/stringprep/tables/rfc3454_tables.inc: the seventeen tables of RFC 3454 (appendices A to D),
 one row per listed entry, in the RFC's order.
 

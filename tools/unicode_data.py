@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Readers of the Unicode character database files, shared by the generators."""
 import re
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: IDNA2003 (RFC 3490) ToASCII and ToUnicode of labels and whole domain names. */
 #ifndef XNPREP_IDNA_H
 #define XNPREP_IDNA_H

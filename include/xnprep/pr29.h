@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: detection of the sequences of Unicode PR#29 (a starter, combining marks, then
    a character that composes with the starter), whose Unicode 3.2 NFKC is not stable. */
 #ifndef XNPREP_PR29_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: Punycode (RFC 3492), the Bootstring encoding of IDNA labels. */
 #ifndef XNPREP_PUNYCODE_H
 #define XNPREP_PUNYCODE_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: release of memory that the library hands to its callers. */
 #ifndef XNPREP_RELEASE_H
 #define XNPREP_RELEASE_H

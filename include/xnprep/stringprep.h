@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: Stringprep (RFC 3454) with its tables and profiles, the Unicode core
    (UTF-8/UCS-4 conversion, NFKC with Unicode 3.2.0 data), the locale charset layer and
    the version check. */

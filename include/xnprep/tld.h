@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: checking domain names against per-top-level-domain tables of permitted code
    points (built-in tables for "fr" and "no"). */
 #ifndef XNPREP_TLD_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: Unicode IDNA Compatibility Processing (UTS #46) and the IDNA2008 registration
    checks (RFC 5891 section 4, RFC 5892, RFC 5893), on current Unicode data.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: the whole C interface. */
 #ifndef XNPREP_XNPREP_H
 #define XNPREP_XNPREP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xnprep for C++: the C interface behind std::string and std::u32string, with results that
 // hold either the value or the error (its family, code and message), and RAII ownership of
 // every block the C functions allocate.  Header-only; needs C++17.  Nothing here throws

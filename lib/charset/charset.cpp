@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The locale's character set, as the CHARSET variable names it, and conversions of
 // zero-terminated strings between character sets through iconv.
 #include <iconv.h>

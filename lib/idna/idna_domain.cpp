@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole domain names: split at the four dots of RFC 3490 section 3.1, convert each label,
 // join the results with U+002E.  One walk serves names of code points and of UTF-8 alike;
 // the variants for the locale's charset and for UTF-8 to UCS-4 convert on the way in and

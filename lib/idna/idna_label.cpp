@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ToASCII and ToUnicode of one label (RFC 3490 sections 4.1 and 4.2): Nameprep through the
 // Stringprep engine, the STD3 host-name rules, and Punycode behind the ACE prefix.
 #include "idna/idna_label.hpp"

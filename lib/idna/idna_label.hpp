@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ToASCII and ToUnicode of one label, for the public label functions and the domain-name
 // functions alike.
 #ifndef XNPREP_LIB_IDNA_LABEL_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The messages of the IDNA result codes, from the list beside their enum.
 #include <xnprep/idna.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Detection of the sequences of Unicode PR#29: a starter, later a combining mark, later a
 // character that composes canonically with that starter.  Unicode 3.2 NFKC does not
 // normalize such strings stably.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parameters and steps of Bootstring with the Punycode parameters (RFC 3492 sections 5
 // and 6), shared by every way the codec finds its deltas and places its insertions.  Each
 // is written once, in the form that codes the short labels of IDNA fastest: tables and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Punycode: the Bootstring encoding of RFC 3492 with the parameters of its section 5,
 // including the mixed-case annotation of appendix A.  Labels are short, and are coded here
 // in the caller's arrays; the encoder hands inputs of more than 64 code points to the

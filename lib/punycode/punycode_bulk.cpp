@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Punycode codec's main loops for long inputs, in O(n log n).  Both count with a
 // Fenwick tree (binary indexed tree) of 0s and 1s over positions.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Punycode decoder step by step (RFC 3492 section 6.2), and its first step, which
 // every method takes.  Inline, so that the public function for labels pays no
 // call for it.

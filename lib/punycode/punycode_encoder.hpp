@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Punycode encoder's first step (RFC 3492 section 6.3), which every way of finding
 // the deltas takes: the basic code points and the delimiter; and, for the methods of
 // punycode_methods.hpp, the state of the main loop with the overflow tests of each step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Punycode codec by either method of punycode_methods.hpp.  The public functions use
 // the bulk method for inputs long enough for the quadratic steps to matter.
 #include <xnprep/punycode.h>

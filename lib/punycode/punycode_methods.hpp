@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways the Punycode codec works.  Step by step, as RFC 3492 section 6 writes it:
 // the encoder scans the whole input once per code point value and the decoder inserts
 // by moving the tail of its output, which is quadratic but needs no memory of its own.

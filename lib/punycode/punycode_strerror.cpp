@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The messages of the Punycode result codes, from the list beside their enum.
 #include <xnprep/punycode.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Division by small divisors through a multiplication, for the Punycode codec, whose
 // divisors are small and whose dividends mostly are: a division takes many times longer
 // than a multiplication, and the codec divides several times per code point.

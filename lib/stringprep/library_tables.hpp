@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's own Stringprep tables: their rows, with their sizes (rows and end row) so
 // that a step's table can be recognized in constant expressions, and their places among the
 // code point properties.  The engine reads code_point_properties() for these tables and

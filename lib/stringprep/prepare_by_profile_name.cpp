@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stringprep_profile(): preparation by profile name into a newly allocated result.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profiles the library ships, with their tables and their plans, in one unit: a plan
 // is worked out from its step list at compile time, which reads the rows of the tables
 // the steps name, so their definitions must be at hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the steps of a Stringprep step list (RFC 3454) decide, for both ways the library
 // runs a list: step by step in the caller's buffer (stringprep.cpp) and by a plan worked
 // out ahead of time (stringprep_prepare.cpp).  The two differ only in how they learn what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of one profile step as the engine reads it: through the per-code-point
 // properties when it is a whole library table, by binary search when a caller brought it.
 #ifndef XNPREP_LIB_STEP_TABLE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Stringprep engine (RFC 3454): runs a profile's steps over a string in place.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mapping in one pass: the part of the string from the first hit on is moved to the end of
 // the buffer and the result is written from the front, so that no replacement shifts the
 // rest of the string.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mapping step of the Stringprep engine.
 #ifndef XNPREP_LIB_STRINGPREP_MAP_HPP
 #define XNPREP_LIB_STRINGPREP_MAP_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A step list made only of the library's tables, read once ahead of time so that a string
 // can be prepared in one pass: the mappings, NFKC when needed, and then the checks, which
 // only read the final string and are answered from the table bits of its code points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preparation with unlimited room.  A step list of library tables runs as its plan: a
 // first pass notes the tables that hold the code points and whether NFKC could change
 // any; text that no mapping touches and NFKC leaves alone is its own result.  Other text

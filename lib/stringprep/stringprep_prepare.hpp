@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preparation with unlimited room, as the UTF-8 entry point and IDNA need it: the engine's
 // result once the output fits, in buffers of the caller's that need no allocation for
 // short strings.  The library's own profiles run in one pass; other step lists run step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary search in the sorted, disjoint code-point ranges of a Stringprep table.
 #include "stringprep/stringprep_tables.hpp"
 

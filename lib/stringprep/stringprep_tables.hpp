@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookups in the code-point range tables of Stringprep (the RFC 3454 tables and the
 // profiles' own tables), and the shape every such table must have.
 #ifndef XNPREP_LIB_STRINGPREP_TABLES_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text eight bytes at a time, in one 64-bit word (the first byte in the lowest bits), for
 // scans that should not branch on every byte.  The byte tests set the top bit of each
 // byte that passes and clear every other bit.

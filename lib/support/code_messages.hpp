@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strerror functions of the families read their messages from the lists of codes and
 // messages beside the enums of the public headers (XNPREP_IDNA_CODES and the like):
 //

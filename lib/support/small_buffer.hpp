@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A growable array that keeps short contents in place and moves to the heap only when
 // they outgrow it, so that a label's temporaries cost no allocation.
 #ifndef XNPREP_LIB_SMALL_BUFFER_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Version check, memory release and ASCII comparison.
 #include "support/support.hpp"
 

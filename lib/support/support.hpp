@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers that every family uses: the errno-preserving release with its RAII owner, and
 // comparisons of ASCII text and version texts.
 #ifndef XNPREP_LIB_SUPPORT_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLD extraction and the check of domain names against the table of their TLD.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in TLD tables and the search of one table for one code point.
 #ifndef XNPREP_LIB_TLD_TABLES_HPP
 #define XNPREP_LIB_TLD_TABLES_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Unicode 3.2.0 data and the tables of RFC 3454 (with the three tables profiles
 // add) say about each code point, in one two-stage lookup (tables/code_point_properties.cpp,
 // written by tools/gen_code_point_properties.py): the combining class and NFKC stability

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NFC with the current Unicode data: full canonical decomposition, canonical ordering and
 // canonical composition (UAX #15), the last two by the shared normalization engine.  Text
 // that passes the quick check (UAX #15 section 9) is its own NFC and is not touched.

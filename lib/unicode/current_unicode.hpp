@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current Unicode version's character properties (the version the tables of
 // tables/current_unicode_tables.cpp come from), and NFC with its data.  UTS #46 processing
 // and the IDNA2008 checks read them; the Unicode 3.2.0 data of Stringprep and IDNA2003 is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Hangul syllables, which decompose and compose by arithmetic rather than by table
 // (Unicode chapter 3.12), in every Unicode version alike.
 #ifndef XNPREP_LIB_HANGUL_HPP

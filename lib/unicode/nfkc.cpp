@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NFKC (and the other three forms) with the Unicode 3.2.0 data, as RFC 3454 section 4
 // prescribes, composing by the rule of Unicode 3.2 (normalization_engine.hpp).
 #include "unicode/nfkc.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Normalization with the Unicode 3.2.0 data: decomposition, canonical reordering and, for
 // the composed forms, composition, producing UCS-4.
 #ifndef XNPREP_LIB_NFKC_HPP

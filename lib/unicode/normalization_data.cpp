@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookups in the Unicode 3.2.0 normalization tables of data/normalization_tables.cpp.
 #include "unicode/normalization_data.hpp"
 

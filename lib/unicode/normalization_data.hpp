@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookups in the Unicode 3.2.0 normalization tables: combining classes, full
 // decompositions and primary compositions.  Hangul syllables are in none of the tables;
 // NFKC handles them by arithmetic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of normalization that every Unicode version shares (UAX #15): canonical
 // ordering and canonical composition, over the data of one version.  `Data` provides, as
 // static functions:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion between UTF-8 and UCS-4.  The whole-string conversion from UTF-8 accepts only
 // RFC 3629 UTF-8; the one-character codec follows the older six-byte form that covers 31
 // bits and is applied inside the library only to text already checked or produced here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 helpers shared by the families that walk UTF-8 themselves.
 #ifndef XNPREP_LIB_UTF8_HPP
 #define XNPREP_LIB_UTF8_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 to and from code points in the library's small buffers, for text that stays
 // within Unicode (RFC 3629): one pass each way, no allocation for short text.
 #ifndef XNPREP_LIB_UTF8_BUFFER_HPP

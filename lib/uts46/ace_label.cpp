@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Punycode (RFC 3492) of an "xn--" label's rest, decoded strictly and encoded in lower case.
 #include "uts46/ace_label.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Punycode of an "xn--" label's rest, both ways, as UTS #46 processing, its ToASCII and
 // the IDNA2008 checks of A-labels read and write it.
 #ifndef XNPREP_LIB_ACE_LABEL_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 processing of all-ASCII names in their bytes, eight at a time: each word is
 // lower-cased and classified without a branch per byte, and only names that may break a
 // label criterion are walked label by label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 processing of names that are all ASCII, in their bytes.  The mapping table maps
 // A-Z to a-z and keeps every other ASCII code point as valid, NFC changes no ASCII, and
 // no ASCII code point is a mark, right-to-left or a joiner: so unless a label has the ACE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public IDNA2008 registration checks: one label, a domain name label by label, and
 // the messages of their result codes.
 #include <algorithm>

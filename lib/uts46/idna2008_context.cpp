@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contextual rules of RFC 5892 Appendix A: A.1 and A.2 through the joiner rule that
 // UTS #46 shares, A.3 to A.9 here.
 #include "uts46/idna2008_context.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contextual rules of RFC 5892 Appendix A that the IDNA2008 checks apply to each
 // CONTEXTJ and CONTEXTO code point of a label.
 #ifndef XNPREP_LIB_IDNA2008_CONTEXT_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IDNA2008 registration checks of one label, in the order idna2008_label.hpp gives.
 #include "uts46/idna2008_label.hpp"
 

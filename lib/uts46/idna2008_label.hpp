@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IDNA2008 registration checks of one label (RFC 5891 section 4), without mapping.
 //
 // The checks run in this order, and the first that fails is the result:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTS #46 status and mapping and the IDNA2008 property of a code point, from the
 // generated tables of tables/idna_mapping_tables.cpp: one lookup per code point.
 #ifndef XNPREP_LIB_IDNA_MAPPING_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The validity criteria of UTS #46 section 4.1 that look only at ASCII, and the DNS
 // lengths of ToASCII (section 4.2), written once for labels of code points and of bytes.
 #ifndef XNPREP_LIB_LABEL_CRITERIA_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Bidi rule (RFC 5893 section 2) and the CONTEXTJ rules (RFC 5892 Appendix A.1, A.2).
 #include "uts46/label_rules.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules on the code points of one label that UTS #46 validity (section 4.1) borrows
 // from IDNA2008 and that the IDNA2008 checks apply directly: the Bidi rule of RFC 5893
 // section 2 and the CONTEXTJ rules of RFC 5892 Appendix A.1 and A.2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public UTS #46 functions: ToASCII (section 4.2) and ToUnicode (section 4.3) of UTF-8
 // names, the data version, and the names of the status codes.
 #include <cstdlib>

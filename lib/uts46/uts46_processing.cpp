@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 processing, section 4 of the standard, step by step.
 #include "uts46/uts46_processing.hpp"
 

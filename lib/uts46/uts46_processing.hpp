@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 processing (section 4): map, normalize, break into labels, convert and validate
 // each label, then the checks that need the whole name.  ToASCII and ToUnicode both start
 // from its result.

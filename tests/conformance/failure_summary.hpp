@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failures of one kind over a whole conformance file, kept short: how many there were
 // and the first few in full, so that a broken build reports in a screenful.
 #ifndef XNPREP_TESTS_CONFORMANCE_FAILURE_SUMMARY_HPP

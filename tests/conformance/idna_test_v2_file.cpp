@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading IdnaTestV2.txt: seven fields a line, blank ones inherited from earlier fields,
 // values with \uXXXX and \x{X...} escapes, statuses as bracketed lists of code names.
 #include "idna_test_v2_file.hpp"

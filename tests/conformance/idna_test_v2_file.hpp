@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of the UTS #46 conformance file IdnaTestV2.txt, read into code points and
 // status sets with every blank field resolved, and the escaped form the file writes
 // values in, for failure messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 conformance: every line of IdnaTestV2.txt 17.0.0 through the public ToUnicode,
 // ToASCII Nontransitional and ToASCII Transitional, with all checks on and then with each
 // check off in turn and with all off; the verdict, the exact set of status codes and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NFC on Unicode 17.0 against NormalizationTest.txt 17.0.0: the NFC invariants of every
 // line of the file, and every code point the character-by-character section does not list
 // (surrogates included) left unchanged.

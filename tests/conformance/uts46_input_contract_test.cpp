@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input contract of the UTS #46 functions: ill-formed UTF-8 refused with nothing
 // recorded, a zero byte inside the length taken as U+0000, the empty name given as a null
 // pointer, and the status code names of the error bits.

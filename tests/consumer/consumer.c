@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C program built against an installed xnprep: converts a domain name both ways and
    prepares a string, and fails unless every result is the expected one. */
 #include <stdio.h>
@@ -12,7 +13,8 @@ static int expect(const char *what, const char *got, const char *expected) {
 }
 
 int main(void) {
-  int ok = stringprep_check_version(STRINGPREP_VERSION) != NULL;
+  /* The installed header and the library it runs with are one version. */
+  int ok = expect("stringprep_check_version", stringprep_check_version(NULL), STRINGPREP_VERSION);
 
   char *ascii = NULL;
   int rc = idna_to_ascii_8z(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ program built against an installed xnprep through its C++ interface; fails unless
 // every result is the expected one.
 #include <iostream>

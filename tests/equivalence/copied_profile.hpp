@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A step list whose tables are private copies of the library's: the library cannot tell
 // them for its own, so it runs the steps one by one, looking each code point up by binary
 // search, which is the general code the fast paths are compared with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast paths of IDNA against the general ones and against a reference built from the
 // public pieces step by step (the engine on private copies of the Nameprep tables, the
 // whole-string conversions, the Punycode loop of RFC 3492 as written), on random names:

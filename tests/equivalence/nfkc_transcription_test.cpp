@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The normalizer sorts long runs of marks and composes in one pass; here it is compared
 // with a plain transcription of the Unicode 3.2 algorithm (repeated exchange passes for
 // the canonical order, composition that shifts the tail after each composed character)

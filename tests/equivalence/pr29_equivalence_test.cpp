@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-pass PR#29 check against the search over every triple of positions, on random
 // strings that put the starters, marks and finals of two rows together.
 #include <gtest/gtest.h>

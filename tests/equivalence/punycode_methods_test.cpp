@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk Punycode method against the step-by-step transcription of RFC 3492 on many
 // random inputs: status, output, output length and case flags must be the same, at every
 // capacity, including the overflows that long inputs of large code points reach.

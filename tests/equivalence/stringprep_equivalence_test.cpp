@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-pass preparation of step lists made of library tables against the engine run
 // step by step on copies of those tables (so that every lookup is a binary search), on
 // random strings, for every shipped profile and every combination of flags.

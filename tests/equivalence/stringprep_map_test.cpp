@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-pass mapping step against a direct transcription of the step-by-step algorithm
 // (one overlapping move of the tail and one capacity check per replacement), on random
 // strings, tables and capacities: same code, same length and the same code points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTF-8 entry point and preparation by name prepare once, with the room each step
 // needs; here they are compared with the retry loops that prepare again with more room
 // until it suffices, on many random strings of characters that grow, shrink, normalize

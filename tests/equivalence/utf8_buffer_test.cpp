@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-pass decoder and encoder of the small buffers against the library's whole-string
 // conversions, on random bytes biased towards the edges of every UTF-8 form.
 #include <gtest/gtest.h>

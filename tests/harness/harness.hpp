@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame of the self-test programs: main() reads the options, calls the program's
 // test_run() once, prints the summary in verbose mode and returns the exit status.
 #ifndef XNPREP_TESTS_HARNESS_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of the self-test programs; the options are the same in every program.
 #include <cstdio>
 #include <cstring>

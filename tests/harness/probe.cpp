@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program on the harness for testing the harness itself: its test routine announces
 // that it ran and reports as many failures as PROBE_FAILURES asks for.
 #include <cstdio>

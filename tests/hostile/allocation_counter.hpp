@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An allocator for tests, linked over the C library's malloc, realloc and free (and over
 // iconv_open and iconv_close) with -Wl,--wrap: while it is armed it counts the calls, makes
 // the n-th allocation fail with ENOMEM, and tracks the blocks still live; it also counts

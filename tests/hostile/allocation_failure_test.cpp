@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every public function that allocates, with each of its allocations failing in turn on
 // an input that takes it through all of them: the documented code or null result, errno
 // ENOMEM where the failure is reported by errno or through the errno-preserving release,

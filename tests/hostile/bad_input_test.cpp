@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue of bad input against every entry point that accepts it: ill-formed UTF-8
 // of every kind, code points from 0x80000000 up, empty strings, null pointers where the
 // interface allows them, and buffers exactly one element too small.  Each gets its

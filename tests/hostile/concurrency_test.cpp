@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every family from several threads at once on shared inputs: the results must equal those
 // of a single thread.  The tables are shared constant data and CHARSET is read on every
 // locale conversion; run under ThreadSanitizer, this also shows that nothing is written

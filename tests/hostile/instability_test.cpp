@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surprises of the IDNA2003 algorithms, found by fuzzing and kept as they are: the
 // library computes what Unicode 3.2 normalization and RFC 3490 prescribe, and ToUnicode
 // of a name gives each label the room of its own code points.  The fuzz targets leave

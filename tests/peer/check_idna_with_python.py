@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares the library's ToASCII and ToUnicode, of labels and of whole names, with
 Python's encodings.idna (ToASCII, ToUnicode and the "idna" codec) on the corpus of
 tests/support/idna_corpus.cpp.  Every difference must belong to one of the classes below,

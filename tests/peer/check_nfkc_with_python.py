@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares the library's normalization with Python's independent implementation of
 Unicode 3.2.0 (unicodedata.ucd_3_2_0):
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares the committed PR#29 tables with Python's own Unicode 3.2.0 database
 (unicodedata.ucd_3_2_0), which is compiled independently of the data files the generator
 reads:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares the Punycode codec with Python's encodings.punycode, an independent RFC 3492
 implementation, on random strings and random byte strings, through the driver program
 given as the only argument.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares the library's RFC 3454 tables, code point by code point over U+0000..U+10FFFF,
 with independent sources: Python's stringprep module for the set tables and B.1, the C
 and F entries of the Unicode 3.2.0 CaseFolding file for B.3 (Python's map_table_b3 falls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's side of the comparison of IDNA with Python's encodings.idna.
 //   idna_dump corpus RFC3492_TXT   prints the test corpus, one input a line:
 //                                  "label|ace_label|name|ace_name HEX..."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the library's normalization data and results for comparison with an independent
 // implementation (check_nfkc_with_python.py).
 //   nfkc_dump code-points: for every code point U+0001..U+10FFFF, the lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads requests line by line from standard input and answers each on standard output,
 // so that a script can compare the codec with another implementation:
 //   "e <code point> ..." (hexadecimal)  ->  "ok <byte> ..." or "err <status>"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints every public Stringprep table, one row per line, for the comparison with Python:
 // "table NAME ROWS", then "START END [MAP...]" in hexadecimal for each counted row.
 #include <cinttypes>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The causes and text operations shared by the UTS #46 peer comparisons.
 #include "uts46_causes.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the difference classes of both UTS #46 peer comparisons test: the mapping-table
 // entries UTS #46 16.0 changed, and the small text operations the classes share.
 #ifndef XNPREP_TESTS_PEER_UTS46_CAUSES_HPP

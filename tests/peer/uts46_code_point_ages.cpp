@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads DerivedAge.txt: "XXXX..YYYY ; 15.1 # comment" lines; code points it does not list
 // are unassigned.
 #include "uts46_code_point_ages.hpp"

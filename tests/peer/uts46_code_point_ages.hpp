@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Unicode version in which each code point was assigned, read from DerivedAge.txt, for
 // the UTS #46 peer comparisons: to draw code points new in a version, and to tell which
 // inputs hold code points a peer's older Unicode data does not know.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting and describing the differences of the UTS #46 peer comparisons.
 #include "uts46_differences.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bookkeeping of the UTS #46 peer comparisons: a difference between the library and a
 // peer, the named classes of known differences (each a predicate that tests the specific
 // cause), and the tally that counts agreements and differences per operation and class,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 ToASCII and ToUnicode compared with ICU's UTS #46 processing (uidna_openUTS46,
 // uidna_nameToASCII_UTF8, uidna_nameToUnicodeUTF8) on the generated names and the sources
 // of IdnaTestV2.txt, for the library's strict, Transitional and WHATWG options against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generates the domain names of the UTS #46 peer comparisons and reads the sources of
 // IdnaTestV2.txt.
 #include "uts46_names.hpp"

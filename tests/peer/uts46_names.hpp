@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inputs of the UTS #46 peer comparisons: generated domain names across scripts and
 // the cases of UTS #46 that the peers may treat differently, and the sources of
 // IdnaTestV2.txt.

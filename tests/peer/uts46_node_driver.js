@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Node side of the UTS #46 comparison: reads domain names as JSON strings, one a line,
 // and answers each with url.domainToASCII and url.domainToUnicode of it as two lists of
 // hexadecimal code points ("61 2E 62"), separated by a tab.

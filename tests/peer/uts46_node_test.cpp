@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 ToASCII and ToUnicode with the library's WHATWG options compared with Node's
 // url.domainToASCII and url.domainToUnicode (the URL Standard's host parsing, with
 // "domain to ASCII" at beStrict false), on the generated names and the sources of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's UTS #46 ToASCII and ToUnicode as outcomes of the peer comparisons.
 #include "uts46_outcome.hpp"
 

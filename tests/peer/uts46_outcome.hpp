@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One side's result of UTS #46 ToASCII or ToUnicode in the peer comparisons, and the
 // library's side: whether the name passed, the output, and the status codes recorded.
 #ifndef XNPREP_TESTS_PEER_UTS46_OUTCOME_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // charset-test: the locale charset is named, and "foo" passes unchanged from the locale
 // to UTF-8 and back.  Passes for any CHARSET in which "foo" has its ASCII bytes.
 #include <cstdio>

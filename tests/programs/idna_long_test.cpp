@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // idna-long-test: a name that is one label of 64 characters, one more than a label may
 // hold, must be refused with IDNA_INVALID_LENGTH.
 #include <cstdlib>

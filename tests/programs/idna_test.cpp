@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // idna-test: ToASCII and ToUnicode of single labels against the sample strings of
 // RFC 3492 section 7.1 and a few more vectors.
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nfkc-test: checks the UTF-8 NFKC entry point against built-in vectors.  Besides two
 // compatibility mappings, two vectors have a starter compose with a later character of
 // class 0 across a combining mark, the composition rule of Unicode 3.2 normalization.

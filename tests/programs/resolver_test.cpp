@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // resolver-test: looks a host name up with the C library's resolver, asking for the
 // canonical name, and prints the first answer or the resolver's error.  It uses nothing
 // but the C library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // symbols-test: takes the address of every public function and table of the library.  A
 // program that names them all links only when the library provides each one; a null
 // address, which a static link never produces, ends in an assertion report.

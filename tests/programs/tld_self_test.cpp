@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Self-test of the TLD checks: the interface with null, empty and edge arguments, TLD
 // extraction from several spellings of one name, and two vectors checked against the
 // "fr" table.

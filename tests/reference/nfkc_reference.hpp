@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unicode 3.2 normalization as a direct transcription: decomposition, canonical order by
 // repeated exchange passes each time a starter arrives, and composition that removes each
 // composed character by shifting the tail.  Quadratic; the library is compared with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PR#29 check as a search over every triple of positions, with linear searches of the
 // constant lists.  Cubic: only for short strings, to compare the library with.
 #ifndef XNPREP_TESTS_REFERENCE_PR29_REFERENCE_HPP

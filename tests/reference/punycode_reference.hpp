@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Punycode as RFC 3492 section 6 writes it, step by step: the encoder scans the whole
 // input once per code point value, the decoder inserts by moving the tail of the output.
 // Quadratic, and kept that way on purpose: the library is compared with it.

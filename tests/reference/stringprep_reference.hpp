@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTF-8 entry point of Stringprep and preparation by profile name as retry loops: each
 // attempt prepares the whole string again with more room, until stringprep_4i no longer
 // runs out of it.  The library prepares once with the room each step needs; it is compared

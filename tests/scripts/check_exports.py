@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails unless the shared library's dynamic symbol table defines exactly the names of the
 version script (all its nodes), and those are exactly the names that symbols-test links: the public C
 interface, and nothing of the C++ internals.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs a table generator into a temporary directory and fails unless every file it writes
 equals the committed file byte for byte.
 

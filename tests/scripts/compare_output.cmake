@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs PROGRAM with ARGS and fails unless it exits with status 0 and its standard output
 # equals the file EXPECTED byte for byte.
 separate_arguments(args UNIX_COMMAND "${ARGS}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "idna_corpus.hpp"
 
 #include <algorithm>

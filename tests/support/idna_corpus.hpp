@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A deterministic set of IDNA inputs for the comparisons with other IDNA2003
 // implementations: labels across scripts and character classes, ACE labels and damaged ACE
 // labels, and whole domain names in both directions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's public Stringprep tables with their names and row counts, from the
 // library's list of them, for tests that go over all of them.
 #ifndef XNPREP_TESTS_PUBLIC_TABLES_HPP

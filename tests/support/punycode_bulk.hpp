@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Punycode codec's bulk method, which the public functions use for long inputs only,
 // with the signatures of punycode_encode and punycode_decode, so that tests and fuzz
 // targets can run it on every input beside the public functions.

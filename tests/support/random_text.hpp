@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random strings for the tests that compare a fast path with the general one: code points
 // drawn from pools that exercise every table, mapping and normalization rule, and every
 // script the benchmarks use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rfc3492_samples.hpp"
 
 #include <fstream>

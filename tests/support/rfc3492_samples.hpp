@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample strings of RFC 3492 section 7.1, read from the RFC text.
 #ifndef XNPREP_TESTS_RFC3492_SAMPLES_HPP
 #define XNPREP_TESTS_RFC3492_SAMPLES_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets CHARSET, which names the locale's charset to the library, for one scope (nullopt
 // removes it) and puts back what was there before.
 #ifndef XNPREP_TESTS_SUPPORT_SCOPED_CHARSET_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program with a given argument vector and environment additions, and collects its
 // standard output, standard error and exit status.
 #ifndef XNPREP_TESTS_SUBPROCESS_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as the tests, fuzz targets and benchmarks handle it: code points, their UTF-8
 // (encoded and decoded here, not by the library, so that the library is checked against
 // them), the malloc'ed results of the library taken into values, the labels of a name,

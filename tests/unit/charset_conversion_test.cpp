@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The locale charset and the iconv conversions: CHARSET handling, copies without iconv,
 // failures with their errno, dropped incomplete tails, growth, flushing and block sizes.
 #include <gtest/gtest.h>

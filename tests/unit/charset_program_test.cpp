@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // charset-test under different CHARSET values: exact standard output, standard error and
 // exit status, quiet and verbose.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The xnprep tool end to end: every command on arguments and on standard input, failures,
 // usage errors, invalid input, the locale charset and long streams.  The UTS #46 cases
 // come from IdnaTestV2.txt 17.0.0: --uts46 runs the file's settings, and each option that

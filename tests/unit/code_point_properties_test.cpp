@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-code-point properties against the tables and the normalization data they are
 // derived from, over every code point.
 #include <gtest/gtest.h>

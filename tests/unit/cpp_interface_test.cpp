@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C++ interface: results and errors, and each wrapper against the C function it wraps.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The self-test harness: option parsing, status, summary and the exact bytes of the
 // printers.
 #include <gtest/gtest.h>

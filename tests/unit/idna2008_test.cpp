@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IDNA2008 registration checks: every rule of RFC 5891 section 4, RFC 5892 Appendix A
 // and RFC 5893 passing and failing, which rule is reported first, every code point by its
 // category in Idna2008.txt, A-labels, whole names, and agreement with UTS #46 STRICT

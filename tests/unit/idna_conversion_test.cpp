@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ToASCII and ToUnicode of labels, whole domain names in every encoding, and the messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ToASCII and ToUnicode of labels and names compared with ICU's IDNA2003 implementation
 // (uidna_toASCII, uidna_toUnicode, uidna_IDNToASCII, uidna_IDNToUnicode) on the generated
 // corpus, under every combination of IDNA_ALLOW_UNASSIGNED and IDNA_USE_STD3_ASCII_RULES

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Unicode 3.2.0 lookups and NFKC through both public entry points.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PR#29 check: the compositions it knows, strings it flags and passes, its entry
 // points and messages.
 #include <gtest/gtest.h>

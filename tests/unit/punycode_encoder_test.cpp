@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoder's path for short inputs against the step-by-step loop, on random inputs of
 // up to 64 code points with and without case flags, in outputs of every size.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Punycode: edge cases, the RFC 3492 section 7.1 samples in both directions (with and
 // without the mixed-case annotation), overflow detection, capacities and messages.
 #include <gtest/gtest.h>

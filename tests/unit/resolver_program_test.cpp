@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // resolver-test: the shape of its output for a name that resolves locally, one that does
 // not, and the default name; it always exits with status 0.
 #include <gtest/gtest.h>

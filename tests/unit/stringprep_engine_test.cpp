@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Stringprep engine on UCS-4 and UTF-8 buffers: capacities, hand-made step lists, the
 // mask rule, the bidi step's table walk, bad input and the messages.
 #include <gtest/gtest.h>

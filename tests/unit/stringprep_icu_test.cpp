@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped profiles against ICU's independent Stringprep implementation (usprep), over
 // every code point and over a set of strings, in both unassigned modes: flags 0 against
 // USPREP_ALLOW_UNASSIGNED and STRINGPREP_NO_UNASSIGNED against USPREP_DEFAULT.

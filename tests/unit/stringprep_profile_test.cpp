@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped profiles, through stringprep_profile (by name), stringprep (in place) and
 // stringprep_4i: the consequences of their step lists and of the engine's mask rule, and
 // a string for each step of each list that shows the step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Stringprep tables' shapes and particulars, and the lookups of the engine: the binary
 // search and the scan of a step's table.  Membership of every code point is compared with
 // independent sources by rfc3454_tables_python_peer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Version check, version ordering, the errno-preserving release and ASCII comparison.
 #include <gtest/gtest.h>
 

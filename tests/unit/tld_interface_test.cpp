@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TLD functions: table search and lookup, the built-in tables, extraction of the TLD,
 // and the checks of names in UCS-4, UTF-8 and the locale's charset.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tld-test program as a whole: its quiet and failing runs.  (The verbose output of a
 // passing run is compared with programs/expected/tld-test-v.out by its own test.)
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 and UCS-4 conversion: the lenient one-character codec, the strict whole-string
 // conversion and the well-formedness check.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include <xnprep/stringprep.h>
 
+#include "sliding_text.hpp"
 #include "text.hpp"
 #include "unicode/utf8.hpp"
 
@@ -205,39 +205,19 @@ TEST(Ucs4ToUtf8, RejectsValuesBeyond31Bits) {
 }
 
 // An input whose UTF-8 form would exceed what a signed 32-bit byte total can count must
-// be refused, not wrapped into a short buffer.  The input is 1.4 GB of address space made
-// of one small memory file mapped over and over, so it costs almost no memory.
+// be refused, not wrapped into a short buffer.  The conversion reads every code point to
+// count the bytes, so the input's 1.4 GB are address space mapped a chunk at a time as the
+// count reaches it, and at most two chunks are resident.
 TEST(Ucs4ToUtf8, RefusesTextLongerThanTheByteTotalCanCount) {
-  constexpr size_t chunk_points = 1 << 20;  // 4 MB per mapping
-  constexpr size_t chunk_bytes = chunk_points * sizeof(uint32_t);
   constexpr size_t points = 0x7FFFFFFF / 6 + 1;  // six bytes each: just over the limit
-  const size_t chunks = (points + chunk_points - 1) / chunk_points;
-
-  FILE *file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const int fd = fileno(file);
-  ASSERT_EQ(ftruncate(fd, chunk_bytes), 0);
-  auto *fill = static_cast<uint32_t *>(
-      mmap(nullptr, chunk_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
-  ASSERT_NE(fill, MAP_FAILED);
-  for (size_t i = 0; i < chunk_points; ++i) fill[i] = 0x7FFFFFFF;
-  munmap(fill, chunk_bytes);
-
-  auto *base = static_cast<char *>(
-      mmap(nullptr, chunks * chunk_bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(base, MAP_FAILED);
-  for (size_t i = 0; i < chunks; ++i)
-    ASSERT_NE(mmap(base + i * chunk_bytes, chunk_bytes, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0),
-              MAP_FAILED);
-
-  const auto *text = reinterpret_cast<const uint32_t *>(base);
+  const xnprep_test::SlidingText text(0x7FFFFFFF, points);
   size_t read = 99, written = 99;
-  EXPECT_EQ(stringprep_ucs4_to_utf8(text, static_cast<ssize_t>(points), &read, &written), nullptr);
+  errno = 0;
+  EXPECT_EQ(stringprep_ucs4_to_utf8(text.data(), static_cast<ssize_t>(points), &read, &written),
+            nullptr);
+  EXPECT_EQ(errno, EOVERFLOW);
   EXPECT_EQ(read, 99u);
   EXPECT_EQ(written, 99u);
-
-  munmap(base, chunks * chunk_bytes);
-  std::fclose(file);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ASCII fast path of UTS #46 processing rests on what the data says of ASCII: A-Z
 // map to a-z, every other ASCII code point is valid, none is a mark, right-to-left, a
 // joiner or changed by NFC.  A new data version that broke this fails here.

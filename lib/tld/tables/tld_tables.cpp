@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in TLD tables.  Each lists, in ascending disjoint runs, the code points that a
 // name under its TLD may hold beyond the always-permitted ASCII small letters, digits,
 // hyphen-minus and full stops.  Only small letters are listed: capitals are prohibited.
