@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 section 4.1 on one label, and step 4 on a label with the ACE prefix.
 #include "uts46/label_validity.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The validity criteria of UTS #46 section 4.1 on one label of code points, and the
 // conversion of a label with the ACE prefix (section 4, step 4), shared by the processing
 // of any name and that of names in ASCII.

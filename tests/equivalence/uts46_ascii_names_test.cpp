@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTS #46 ToUnicode of names in ASCII, which the public function processes in their bytes,
 // against the general processing of any name, on random names of ACE labels (of every
 // script, right-to-left, with joiners and marks, in mixed case, broken, empty) beside
