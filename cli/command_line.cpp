@@ -1,6 +1,7 @@
 #include "command_line.hpp"
 
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -115,11 +116,6 @@ struct OptionEntry {
   bool takes_value;
 };
 
-constexpr OptionEntry general_options[] = {
-    {"--help", 'h', 0, false},
-    {"--version", '\0', 0, false},
-};
-
 constexpr OptionEntry command_options[] = {
     {"--help", 'h', 0, false},
     {"--version", '\0', 0, false},
@@ -130,9 +126,11 @@ constexpr OptionEntry command_options[] = {
     {"--profile", '\0', profile_option, true},
 };
 
+// Before the command word: --help and --version, the first two.
+constexpr std::span<const OptionEntry> general_options(command_options, 2);
+
 // The options of the table that a command with the option bits `options` takes.
-template <std::size_t n>
-std::vector<const OptionEntry *> options_of(const OptionEntry (&table)[n], unsigned options) {
+std::vector<const OptionEntry *> options_of(std::span<const OptionEntry> table, unsigned options) {
   std::vector<const OptionEntry *> entries;
   for (const OptionEntry &entry : table)
     if (entry.group == 0 || (options & entry.group) != 0) entries.push_back(&entry);
