@@ -2,10 +2,13 @@
 #include "command_line.hpp"
 
 #include <cstring>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include <xnprep/stringprep.h>
 
+#include "long_options.hpp"
 #include "uts46_options.hpp"
 
 namespace xnprep::cli {
@@ -106,25 +109,132 @@ bool is_option(std::string_view arg) {
   return arg.size() > 1 && arg[0] == '-';
 }
 
+// An option of the table below; the UTS #46 options are Uts46Options' own.
+struct OptionEntry {
+  std::string_view name;
+  char short_name;  // '\0' for none
+  unsigned group;   // the bit of Option a command must have, or 0 for every command
+  bool takes_value;
+};
+
+constexpr OptionEntry command_options[] = {
+    {"--help", 'h', 0, false},
+    {"--version", '\0', 0, false},
+    {"--with-input", 'i', 0, false},
+    {"--allow-unassigned", '\0', allow_unassigned_option, false},
+    {"--use-std3-ascii-rules", '\0', std3_option, false},
+    {"--locale", '\0', locale_option, false},
+    {"--profile", '\0', profile_option, true},
+};
+
+// Before the command word: --help and --version, the first two.
+constexpr std::span<const OptionEntry> general_options(command_options, 2);
+
+// The options of the table that a command with the option bits `options` takes.
+std::vector<const OptionEntry *> options_of(std::span<const OptionEntry> table, unsigned options) {
+  std::vector<const OptionEntry *> entries;
+  for (const OptionEntry &entry : table)
+    if (entry.group == 0 || (options & entry.group) != 0) entries.push_back(&entry);
+  return entries;
+}
+
+// The long names of a command's options, its UTS #46 options included.
+std::vector<std::string_view> long_names(const std::vector<const OptionEntry *> &entries,
+                                         unsigned options) {
+  std::vector<std::string_view> names;
+  for (const OptionEntry *entry : entries) names.push_back(entry->name);
+  if ((options & uts46_option) != 0)
+    Uts46Options::add_names(names, (options & dns_length_option) != 0);
+  return names;
+}
+
+const OptionEntry *find_entry(const std::vector<const OptionEntry *> &entries,
+                              std::string_view name) {
+  for (const OptionEntry *entry : entries)
+    if (entry->name == name) return entry;
+  return nullptr;
+}
+
+const OptionEntry *find_short(const std::vector<const OptionEntry *> &entries, char c) {
+  for (const OptionEntry *entry : entries)
+    if (entry->short_name == c) return entry;
+  return nullptr;
+}
+
+// One option as read from the command line: its full name and, for one that takes it, its
+// value (zero-terminated, within argv).
+struct ReadOption {
+  std::string_view name;
+  const char *value = nullptr;
+};
+
+// Reads the option at argv[i], a long option or a cluster of short ones ("-ih"), into
+// `read`, moving i past a value given as the next argument.  Returns what is wrong, or "";
+// the message of an unknown option ends with `unknown_context` (" for to-ascii").
+std::string read_options(int argc, char **argv, int &i,
+                         const std::vector<const OptionEntry *> &entries,
+                         const std::vector<std::string_view> &names,
+                         std::string_view unknown_context, std::vector<ReadOption> &read) {
+  const std::string_view arg = argv[i];
+  if (!arg.starts_with("--")) {
+    for (const char c : arg.substr(1)) {
+      const OptionEntry *entry = find_short(entries, c);
+      if (entry == nullptr)
+        return "unknown option '-" + std::string(1, c) + "'" + std::string(unknown_context);
+      read.push_back({entry->name});
+    }
+    return "";
+  }
+  std::string problem;
+  const auto option = match_long_option(arg, names, problem);
+  if (!option && problem.empty())
+    return "unknown option '" + std::string(arg) + "'" + std::string(unknown_context);
+  if (!option) return problem;
+  const OptionEntry *entry = find_entry(entries, option->name);
+  const bool takes_value = entry != nullptr && entry->takes_value;
+  if (option->value && !takes_value)
+    return "option '" + std::string(option->name) + "' doesn't allow an argument";
+  const char *value = option->value ? option->value->data() : nullptr;
+  if (takes_value && value == nullptr) {
+    if (++i == argc) return "option '" + std::string(option->name) + "' needs an argument";
+    value = argv[i];
+  }
+  read.push_back({option->name, value});
+  return "";
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(int argc, char **argv) {
   int i = 1;
-  for (; i < argc && is_option(argv[i]); ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") return help("");
-    if (arg == "--version") return version();
-    return usage_error("", "unknown option '" + std::string(arg) + "'");
+  const auto general = options_of(general_options, 0);
+  const auto general_names = long_names(general, 0);
+  if (i < argc && is_option(argv[i])) {
+    std::vector<ReadOption> read;
+    if (std::string problem = read_options(argc, argv, i, general, general_names, "", read);
+        !problem.empty())
+      return usage_error("", problem);
+    return read.front().name == "--help" ? help("") : version();
   }
   if (i == argc) return usage_error("", "no command given");
+  if (std::string_view(argv[i]) == "help") {
+    if (i + 1 == argc) return help("");
+    if (i + 2 < argc) return usage_error("", "help takes one command at most");
+    if (find_command(argv[i + 1]) == nullptr)
+      return usage_error("", "unknown command '" + std::string(argv[i + 1]) + "'");
+    return help(argv[i + 1]);
+  }
   const CommandEntry *entry = find_command(argv[i]);
   if (entry == nullptr) return usage_error("", "unknown command '" + std::string(argv[i]) + "'");
   const std::string topic = entry->word;
   ++i;
 
   ParsedCommandLine parsed;
+  parsed.help_topic = topic;
   Settings &settings = parsed.settings;
   const Action *action = takes_action_word(*entry) ? nullptr : &entry->actions[0];
+  const auto entries = options_of(command_options, entry->options);
+  const auto names = long_names(entries, entry->options);
   Uts46Options uts46;
   bool options_ended = false;
   for (; i < argc; ++i) {
@@ -132,26 +242,29 @@ ParsedCommandLine parse_command_line(int argc, char **argv) {
     if (!options_ended && arg == "--") {
       options_ended = true;
     } else if (!options_ended && is_option(arg)) {
-      const auto allowed = [&](unsigned option) { return (entry->options & option) != 0; };
-      if (arg == "--help" || arg == "-h") return help(topic);
-      if (arg == "--version") return version();
-      if (arg == "--allow-unassigned" && allowed(allow_unassigned_option)) {
-        settings.allow_unassigned = true;
-        uts46.note_idna2003_option(argv[i]);
-      } else if (arg == "--use-std3-ascii-rules" && allowed(std3_option)) {
-        settings.use_std3_ascii_rules = true;
-        uts46.note_idna2003_option(argv[i]);
-      } else if (allowed(uts46_option) && uts46.read(arg, allowed(dns_length_option))) {
-        // Checked with the other options once all are read.
-      } else if (arg == "--locale" && allowed(locale_option)) {
-        settings.locale = true;
-      } else if (arg == "--profile" && allowed(profile_option)) {
-        if (++i == argc) return usage_error(topic, "option '--profile' needs a profile name");
-        settings.profile = argv[i];
-      } else if (arg.substr(0, 10) == "--profile=" && allowed(profile_option)) {
-        settings.profile = argv[i] + 10;
-      } else {
-        return usage_error(topic, "unknown option '" + std::string(arg) + "' for " + topic);
+      std::vector<ReadOption> read;
+      if (const std::string problem =
+              read_options(argc, argv, i, entries, names, " for " + topic, read);
+          !problem.empty())
+        return usage_error(topic, problem);
+      for (const ReadOption &option : read) {
+        if (option.name == "--help") return help(topic);
+        if (option.name == "--version") return version();
+        if (option.name == "--with-input") {
+          settings.with_input = true;
+        } else if (option.name == "--allow-unassigned") {
+          settings.allow_unassigned = true;
+          uts46.note_idna2003_option(option.name.data());
+        } else if (option.name == "--use-std3-ascii-rules") {
+          settings.use_std3_ascii_rules = true;
+          uts46.note_idna2003_option(option.name.data());
+        } else if (option.name == "--locale") {
+          settings.locale = true;
+        } else if (option.name == "--profile") {
+          settings.profile = option.value;
+        } else {
+          uts46.read(option.name, (entry->options & dns_length_option) != 0);
+        }
       }
     } else if (action == nullptr) {
       for (const auto &candidate : entry->actions)

@@ -28,6 +28,7 @@ struct Settings {
   bool uts46 = false;               // to-ascii, to-unicode: UTS #46 instead of IDNA2003
   int uts46_flags = 0;              // with uts46: xnprep_uts46 flags
   bool locale = false;              // text in the charset named by CHARSET
+  bool with_input = false;          // each output line: the item, a tab, the result
   const char *profile = nullptr;    // prep: a name from stringprep_profiles
   std::vector<const char *> items;  // empty: read standard input
 };
@@ -35,7 +36,7 @@ struct Settings {
 struct ParsedCommandLine {
   enum class Action { run, help, version, usage_error } action = Action::run;
   Settings settings;
-  std::string help_topic;  // "" for the general help, else a command word ("punycode")
+  std::string help_topic;  // the command word ("punycode"), or "" for none and the general help
   std::string message;     // what is wrong, for a usage error
 };
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "idna_diagnosis.hpp"
+
 namespace xnprep::cli {
 
 bool library_failure(Outcome &outcome, family f, int code) {
@@ -19,8 +21,9 @@ bool library_failure(Outcome &outcome, family f, int code) {
   return false;
 }
 
-bool tool_failure(Outcome &outcome, const char *message) {
+bool tool_failure(Outcome &outcome, const char *tool_code, const char *message) {
   outcome.code_name = nullptr;
+  outcome.tool_code = tool_code;
   outcome.message = message;
   return false;
 }
@@ -58,20 +61,37 @@ bool on_code_points(Item item, Outcome &outcome, Convert convert) {
 
 // Whole domain names through one of the IDNA name functions: the UTF-8 one, or with
 // --locale the one for the locale's charset.
+// A failure of ToASCII names the label that fails and, for IDNA_STRINGPREP_ERROR, Nameprep's
+// reason (ToUnicode fails only on text it cannot read or write).
 class IdnaName final : public Converter {
  public:
   using Function = idna_rc (*)(const char *, char **, int);
-  IdnaName(const Settings &settings, Function utf8, Function locale)
-      : flags_(idna_flags(settings)), function_(settings.locale ? locale : utf8) {}
+  enum class Operation { to_ascii, to_unicode };
+  IdnaName(const Settings &settings, Operation operation)
+      : flags_(idna_flags(settings)),
+        locale_(settings.locale),
+        explains_(operation == Operation::to_ascii),
+        function_(operation == Operation::to_ascii
+                      ? (locale_ ? ::idna_to_ascii_lz : ::idna_to_ascii_8z)
+                      : (locale_ ? ::idna_to_unicode_lzlz : ::idna_to_unicode_8z8z)) {}
   bool convert(Item item, Outcome &outcome) override {
     char *out = nullptr;
     const int rc = function_(item.text, &out, flags_);
-    if (rc != IDNA_SUCCESS) return library_failure(outcome, family::idna, rc);
-    return succeed_with_block(outcome, out);
+    if (rc == IDNA_SUCCESS) return succeed_with_block(outcome, out);
+    if (explains_ && rc != IDNA_ICONV_ERROR && rc != IDNA_MALLOC_ERROR) {
+      if (!locale_) {
+        explain_to_ascii_failure({item.text, item.size}, flags_, outcome);
+      } else if (const auto utf8 = locale_to_utf8({item.text, item.size})) {
+        explain_to_ascii_failure(*utf8, flags_, outcome);
+      }
+    }
+    return library_failure(outcome, family::idna, rc);
   }
 
  private:
   int flags_;
+  bool locale_;
+  bool explains_;
   Function function_;
 };
 
@@ -91,6 +111,7 @@ class Uts46Name final : public Converter {
       if (recorded != 0) {
         const std::string codes = uts46::errors(recorded).to_string();
         std::snprintf(outcome.detail, sizeof outcome.detail, "UTS46 %s", codes.c_str());
+        outcome.detail_names_failure = true;
       }
       return library_failure(outcome, family::uts46, rc);
     }
@@ -151,7 +172,8 @@ class PunycodeDecode final : public Converter {
         std::snprintf(outcome.detail, sizeof outcome.detail, "U+%04X at character %zu",
                       static_cast<unsigned>(points_[i]), i + 1);
         return tool_failure(
-            outcome, "the decoded text holds a surrogate code point, which UTF-8 cannot carry");
+            outcome, "XNPREP_TOOL_SURROGATE",
+            "the decoded text holds a surrogate code point, which UTF-8 cannot carry");
       }
     }
     points_[length] = 0;
@@ -238,14 +260,16 @@ class ThroughLocale final : public Converter {
     const unique_block<char> utf8(::stringprep_locale_to_utf8(item.text));
     if (utf8 == nullptr) {
       describe_charset_error(outcome, errno);
-      return tool_failure(outcome, "cannot convert the item from the locale's charset to UTF-8");
+      return tool_failure(outcome, "XNPREP_TOOL_CHARSET_TO_UTF8",
+                          "cannot convert the item from the locale's charset to UTF-8");
     }
     if (!inner_->convert({utf8.get(), std::strlen(utf8.get())}, outcome)) return false;
     if (outcome.echo) return true;
     char *local = ::stringprep_utf8_to_locale(outcome.text);
     if (local == nullptr) {
       describe_charset_error(outcome, errno);
-      return tool_failure(outcome, "cannot convert the result to the locale's charset");
+      return tool_failure(outcome, "XNPREP_TOOL_UTF8_TO_CHARSET",
+                          "cannot convert the result to the locale's charset");
     }
     return succeed_with_block(outcome, local);
   }
@@ -263,10 +287,10 @@ std::unique_ptr<Converter> make_utf8_converter(const Settings &settings) {
   switch (settings.command) {
     case Command::to_ascii:
       if (settings.uts46) return std::make_unique<Uts46Name>(settings, ::xnprep_uts46_to_ascii);
-      return std::make_unique<IdnaName>(settings, ::idna_to_ascii_8z, ::idna_to_ascii_lz);
+      return std::make_unique<IdnaName>(settings, IdnaName::Operation::to_ascii);
     case Command::to_unicode:
       if (settings.uts46) return std::make_unique<Uts46Name>(settings, ::xnprep_uts46_to_unicode);
-      return std::make_unique<IdnaName>(settings, ::idna_to_unicode_8z8z, ::idna_to_unicode_lzlz);
+      return std::make_unique<IdnaName>(settings, IdnaName::Operation::to_unicode);
     case Command::prep:
       return std::make_unique<Prep>(settings);
     case Command::punycode_encode:

@@ -26,11 +26,15 @@ struct Outcome {
   bool echo = false;
   unique_block<char> block;  // owns text when the library allocated it
 
-  // Failure: the symbolic name of the library's code (null for the tool's own checks),
-  // the message, and optional context such as a position.
+  // Failure: the symbolic name of the library's code (null for the tool's own checks), or
+  // the tool's own name for what it found itself (shown by --with-input only), the
+  // message, and optional context such as a position.  detail_names_failure: the detail
+  // names the failure better than the code does (the UTS #46 status codes).
   const char *code_name = nullptr;
+  const char *tool_code = nullptr;
   const char *message = nullptr;
   char detail[160];
+  bool detail_names_failure = false;
 
   Outcome() { detail[0] = '\0'; }
 };
@@ -49,8 +53,9 @@ std::unique_ptr<Converter> make_converter(const Settings &settings);
 // Records a failure of the library's code in outcome; returns false.
 bool library_failure(Outcome &outcome, family f, int code);
 
-// Records a failure found by the tool itself; returns false.
-bool tool_failure(Outcome &outcome, const char *message);
+// Records a failure found by the tool itself, under its own name
+// ("XNPREP_TOOL_INVALID_UTF8"); returns false.
+bool tool_failure(Outcome &outcome, const char *tool_code, const char *message);
 
 }  // namespace xnprep::cli
 

@@ -85,4 +85,11 @@ void report_failure(OutputBuffer &err, const char *origin, std::size_t number, I
   err.append('\n');
 }
 
+const char *failure_name(const Outcome &outcome) {
+  if (outcome.detail_names_failure) return outcome.detail;
+  if (outcome.code_name != nullptr) return outcome.code_name;
+  if (outcome.tool_code != nullptr) return outcome.tool_code;
+  return outcome.detail;  // a code the library has no name for: "idna code 77"
+}
+
 }  // namespace xnprep::cli

@@ -21,6 +21,11 @@ void append_escaped(OutputBuffer &out, const char *bytes, std::size_t size);
 void report_failure(OutputBuffer &err, const char *origin, std::size_t number, Item item,
                     const Outcome &outcome);
 
+// The symbolic name of a failure, as --with-input prints it: the library's code name
+// ("IDNA_INVALID_LENGTH"), the UTS #46 status codes ("UTS46 [B5, B6]"), or the tool's own
+// name ("XNPREP_TOOL_INVALID_UTF8").
+const char *failure_name(const Outcome &outcome);
+
 }  // namespace xnprep::cli
 
 #endif  // XNPREP_CLI_DIAGNOSTICS_HPP

@@ -6,6 +6,7 @@ namespace xnprep::cli {
 namespace {
 
 constexpr std::string_view general_help = R"(Usage: xnprep COMMAND [OPTION...] [ITEM...]
+       xnprep help [COMMAND]
 Converts and checks internationalized domain names and strings.
 
 Commands:
@@ -21,20 +22,48 @@ Commands:
   tld get           the top-level domain of names
   pr29              check strings for sequences whose NFKC is not stable (PR#29)
   idna2008 check    check names against the IDNA2008 registration rules (RFC 5891)
+  help [COMMAND]    this help, or the help of a command
 
 Options:
   -h, --help        this help; 'xnprep COMMAND --help' shows a command's help
-      --version     the library's version
+      --version     the version, licence and Unicode versions of the data
+
+Options of every command:
+  -i, --with-input  print each item, a tab, then its result or why it failed
+      --locale      text in the locale's charset instead of UTF-8
+A long option may be abbreviated to any prefix that no other option shares.
 
 Each ITEM is converted in turn; without ITEMs, standard input is read, one item
 per line ("\n" or "\r\n"), in constant memory.  Every item gives exactly one line
 on standard output, in order: its result, or an empty line when it fails.  A
 failure also prints a line on standard error: the line (or argument) number,
 the item, the name of the result code and the library's message, and any detail
-in parentheses (a position, or the UTS #46 status codes).  Text is UTF-8; with
---locale it is in the charset named by the environment variable CHARSET.
+in parentheses: for to-ascii the number of the label that fails (from 1) and,
+when the label fails in Nameprep, Nameprep's code and message; a position; or
+the UTS #46 status codes.  Positions count from 1: "at byte N" in text the tool
+cannot read, "at character N" in characters (code points) for tld check and
+idna2008 check, the characters that the C interface's errpos counts from 0.
 
-Exit status: 0 when every item succeeded, 1 when any failed, 2 for a usage error.
+With --with-input each line is the item as read, a tab, and the result or the
+symbolic name of the failure: the library's code (IDNA_INVALID_LENGTH), for a
+name in which UTS #46 processing recorded status codes those codes as standard
+error shows them (UTS46 [B5, B6]), or the tool's own name for what it refuses
+before or after the library: XNPREP_TOOL_INVALID_UTF8, XNPREP_TOOL_ZERO_BYTE,
+XNPREP_TOOL_LINE_BREAK (an argument holding one is shown escaped, \x0A),
+XNPREP_TOOL_SURROGATE, XNPREP_TOOL_CHARSET_TO_UTF8, XNPREP_TOOL_UTF8_TO_CHARSET.
+A result that reads like a code name is told apart by standard error.
+
+Text is UTF-8.  With --locale it is in the charset named by the environment
+variable CHARSET or, when CHARSET is unset or empty, in the charset of the
+locale (LC_ALL, LC_CTYPE, LANG), which the tool passes on to the library through
+CHARSET.  That charset must be known to iconv and ASCII-compatible (not UTF-16,
+UTF-32, UTF-7 or EBCDIC), else the tool stops with a usage error.
+
+Exit status:
+  0  every item converted (or passed its check)
+  1  some items failed; each still gave its line
+  2  usage error: a wrong command line, or a charset that --locale cannot use
+  3  standard input could not be read or standard output written
 )";
 
 constexpr std::string_view to_ascii_help = R"(Usage: xnprep to-ascii [OPTION...] [NAME...]
@@ -77,13 +106,17 @@ chose, and need one of them; they cannot go with the IDNA2003 options, nor
 --uts46 with --whatwg.
 
 Other options:
-      --locale                   names in the charset named by CHARSET
+      --locale                   names in the locale's charset (CHARSET)
+  -i, --with-input               each line: the item, a tab, the result or the
+                                 failure's name
   -h, --help                     this help
+      --version                  the version
 
 Without NAMEs, standard input is read, one name per line.  Each name gives one
 line on standard output: its ASCII form, or an empty line when it fails (the
-reason goes to standard error).  Exit status: 0 when every name converted, 1 when
-any failed, 2 for a usage error.
+reason goes to standard error).  Exit status: 0 when every name converted, 1
+when any failed, 2 for a usage error, 3 when input could not be read or output
+written.
 )";
 
 constexpr std::string_view to_unicode_help = R"(Usage: xnprep to-unicode [OPTION...] [NAME...]
@@ -125,13 +158,17 @@ chose, and need one of them; they cannot go with the IDNA2003 options, nor
 --uts46 with --whatwg.
 
 Other options:
-      --locale                   names and results in the charset named by CHARSET
+      --locale                   names and results in the locale's charset
+  -i, --with-input               each line: the item, a tab, the result or the
+                                 failure's name
   -h, --help                     this help
+      --version                  the version
 
 Without NAMEs, standard input is read, one name per line.  Each name gives one
 line on standard output: its Unicode form, or an empty line when it fails (the
-reason goes to standard error).  Exit status: 0 when every name converted, 1 when
-any failed, 2 for a usage error.
+reason goes to standard error).  Exit status: 0 when every name converted, 1
+when any failed, 2 for a usage error, 3 when input could not be read or output
+written.
 )";
 
 constexpr std::string_view prep_help = R"(Usage: xnprep prep --profile NAME [OPTION...] [STRING...]
@@ -147,13 +184,17 @@ ISCSIprep, iSCSI (names are case-sensitive).
 Options:
       --profile NAME          the profile (required)
       --allow-unassigned      accept code points unassigned in Unicode 3.2
-      --locale                strings, and results, in the charset named by CHARSET
+      --locale                strings and results in the locale's charset
+  -i, --with-input            each line: the item, a tab, the result or the
+                              failure's name
   -h, --help                  this help
+      --version               the version
 
 Without STRINGs, standard input is read, one string per line.  Each string gives
 one line on standard output: the prepared string, or an empty line when it fails
 (the reason goes to standard error).  Exit status: 0 when every string was
-prepared, 1 when any failed, 2 for a usage error.
+prepared, 1 when any failed, 2 for a usage error, 3 when input could not be read
+or output written.
 )";
 
 constexpr std::string_view punycode_help = R"(Usage: xnprep punycode encode [OPTION...] [STRING...]
@@ -165,13 +206,17 @@ are bare Punycode, without the "xn--" prefix of an ACE label.
   xnprep punycode decode bcher-kva  prints bücher
 
 Options:
-      --locale                strings in the charset named by CHARSET
+      --locale                strings in the locale's charset (CHARSET)
+  -i, --with-input            each line: the item, a tab, the result or the
+                              failure's name
   -h, --help                  this help
+      --version               the version
 
 Without arguments, standard input is read, one item per line.  Each item gives
 one line on standard output: its conversion, or an empty line when it fails (the
-reason goes to standard error).  Exit status: 0 when every item converted, 1 when
-any failed, 2 for a usage error.
+reason goes to standard error).  Exit status: 0 when every item converted, 1
+when any failed, 2 for a usage error, 3 when input could not be read or output
+written.
 )";
 
 constexpr std::string_view nfkc_help = R"(Usage: xnprep nfkc [OPTION...] [STRING...]
@@ -181,13 +226,17 @@ data that Stringprep and IDNA use.
   xnprep nfkc 'ﬁ½'     prints fi1⁄2
 
 Options:
-      --locale                strings, and results, in the charset named by CHARSET
+      --locale                strings and results in the locale's charset
+  -i, --with-input            each line: the item, a tab, the result or the
+                              failure's name
   -h, --help                  this help
+      --version               the version
 
 Without STRINGs, standard input is read, one string per line.  Each string gives
 one line on standard output: its normalization, or an empty line when it fails
 (the reason goes to standard error).  Exit status: 0 when every string was
-normalized, 1 when any failed, 2 for a usage error.
+normalized, 1 when any failed, 2 for a usage error, 3 when input could not be
+read or output written.
 )";
 
 constexpr std::string_view tld_help = R"(Usage: xnprep tld check [OPTION...] [NAME...]
@@ -195,19 +244,25 @@ constexpr std::string_view tld_help = R"(Usage: xnprep tld check [OPTION...] [NA
 check: checks that every code point of a name is permitted under its top-level
 domain, for the domains with a table ("fr" and "no"); other names pass.  Letters
 must be small, as Nameprep leaves them.  A name that passes is printed as it is.
-get: prints the top-level domain of a name in small letters.
+get: prints the top-level domain of a name in small letters.  A name that check
+refuses gives the position of the first character not permitted, counted in
+characters (code points) from 1, the same characters that the C interface's
+errpos counts from 0, also with --locale.
 
   xnprep tld check 'élève.fr'     prints élève.fr
   xnprep tld get www.Example.COM  prints com
 
 Options:
-      --locale                names in the charset named by CHARSET
+      --locale                names in the locale's charset (CHARSET)
+  -i, --with-input            each line: the item, a tab, the result or the
+                              failure's name
   -h, --help                  this help
+      --version               the version
 
 Without NAMEs, standard input is read, one name per line.  Each name gives one
 line on standard output: the result, or an empty line when it fails (the reason
 goes to standard error).  Exit status: 0 when every name passed, 1 when any
-failed, 2 for a usage error.
+failed, 2 for a usage error, 3 when input could not be read or output written.
 )";
 
 constexpr std::string_view pr29_help = R"(Usage: xnprep pr29 [OPTION...] [STRING...]
@@ -216,13 +271,17 @@ then a character that composes with the starter), whose NFKC under Unicode 3.2 i
 not stable.  A string without such a sequence is printed as it is.
 
 Options:
-      --locale                strings in the charset named by CHARSET
+      --locale                strings in the locale's charset (CHARSET)
+  -i, --with-input            each line: the item, a tab, the result or the
+                              failure's name
   -h, --help                  this help
+      --version               the version
 
 Without STRINGs, standard input is read, one string per line.  Each string gives
 one line on standard output: the string, or an empty line when it holds such a
 sequence or cannot be read (the reason goes to standard error).  Exit status: 0
-when every string passed, 1 when any failed, 2 for a usage error.
+when every string passed, 1 when any failed, 2 for a usage error, 3 when input
+could not be read or output written.
 )";
 
 constexpr std::string_view idna2008_help = R"(Usage: xnprep idna2008 check [OPTION...] [NAME...]
@@ -242,13 +301,16 @@ code point (counted from 1 in the name) on standard error.
   xnprep idna2008 check Faß.de    fails: DISALLOWED code point (at character 1)
 
 Options:
-      --locale                names in the charset named by CHARSET
+      --locale                names in the locale's charset (CHARSET)
+  -i, --with-input            each line: the item, a tab, the result or the
+                              failure's name
   -h, --help                  this help
+      --version               the version
 
 Without NAMEs, standard input is read, one name per line.  Each name gives one
 line on standard output: the name, or an empty line when it fails (the reason
 goes to standard error).  Exit status: 0 when every name passed, 1 when any
-failed, 2 for a usage error.
+failed, 2 for a usage error, 3 when input could not be read or output written.
 )";
 
 }  // namespace

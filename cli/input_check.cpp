@@ -37,9 +37,10 @@ bool plain_ascii(const char *text, std::size_t size) {
   return true;
 }
 
-bool refuse(Outcome &outcome, const char *message, const char *at, Item item) {
+bool refuse(Outcome &outcome, const char *tool_code, const char *message, const char *at,
+            Item item) {
   std::snprintf(outcome.detail, sizeof outcome.detail, "at byte %td", at - item.text + 1);
-  return tool_failure(outcome, message);
+  return tool_failure(outcome, tool_code, message);
 }
 
 }  // namespace
@@ -47,13 +48,15 @@ bool refuse(Outcome &outcome, const char *message, const char *at, Item item) {
 bool check_item(Item item, bool utf8, Outcome &outcome) {
   if (plain_ascii(item.text, item.size)) return true;
   if (const void *zero = std::memchr(item.text, '\0', item.size))
-    return refuse(outcome, "the item holds a zero byte", static_cast<const char *>(zero), item);
+    return refuse(outcome, "XNPREP_TOOL_ZERO_BYTE", "the item holds a zero byte",
+                  static_cast<const char *>(zero), item);
   if (const void *line_end = std::memchr(item.text, '\n', item.size))
-    return refuse(outcome, "the item holds a line break", static_cast<const char *>(line_end),
-                  item);
+    return refuse(outcome, "XNPREP_TOOL_LINE_BREAK", "the item holds a line break",
+                  static_cast<const char *>(line_end), item);
   if (utf8) {
     if (const char *invalid = utf8_find_invalid(item.text, item.size))
-      return refuse(outcome, "the item is not valid UTF-8", invalid, item);
+      return refuse(outcome, "XNPREP_TOOL_INVALID_UTF8", "the item is not valid UTF-8", invalid,
+                    item);
   }
   return true;
 }

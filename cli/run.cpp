@@ -3,11 +3,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "conversions.hpp"
 #include "diagnostics.hpp"
+#include "exit_status.hpp"
 #include "input_check.hpp"
 #include "line_reader.hpp"
 #include "output_buffer.hpp"
@@ -23,6 +23,7 @@ class Runner {
 
   void process(Item item, const char *origin, std::size_t number) {
     Outcome outcome;
+    if (settings_.with_input) append_input(item);
     if (check_item(item, !settings_.locale, outcome) && converter_->convert(item, outcome)) {
       if (outcome.echo)
         out_.append(item.text, item.size);
@@ -31,6 +32,7 @@ class Runner {
     } else {
       failed_ = true;
       report_failure(err_, origin, number, item, outcome);
+      if (settings_.with_input) out_.append(failure_name(outcome));
     }
     out_.append('\n');
   }
@@ -40,21 +42,24 @@ class Runner {
     err_.flush();
   }
 
+  // The input column of --with-input: the item as read, and a tab.  An argument holding a
+  // line break, which would split the line, is shown escaped as on standard error.
+  void append_input(Item item) {
+    if (std::memchr(item.text, '\n', item.size) != nullptr)
+      append_escaped(out_, item.text, item.size);
+    else
+      out_.append(item.text, item.size);
+    out_.append('\t');
+  }
+
   // Output that cannot be written is not worth producing.
   bool output_failed() const { return out_.error() != 0; }
 
   int finish(int read_error) {
     flush();
-    if (read_error != 0) {
-      std::fprintf(stderr, "xnprep: cannot read standard input: %s\n", std::strerror(read_error));
-      return 1;
-    }
-    if (out_.error() != 0) {
-      std::fprintf(stderr, "xnprep: cannot write standard output: %s\n",
-                   std::strerror(out_.error()));
-      return 1;
-    }
-    return failed_ ? 1 : 0;
+    if (read_error != 0) return io_failure("read standard input", read_error);
+    if (out_.error() != 0) return io_failure("write standard output", out_.error());
+    return failed_ ? exit_some_failed : exit_all_converted;
   }
 
  private:

@@ -8,7 +8,8 @@
 namespace xnprep::cli {
 
 // Writes one line per item to standard output, in order, and one line per failed item to
-// standard error.  Returns the exit status: 0 when every item succeeded, else 1.
+// standard error.  Returns the exit status (exit_status.hpp): all converted, some failed,
+// or a read or write error.
 int run(const Settings &settings);
 
 }  // namespace xnprep::cli

@@ -36,6 +36,13 @@ constexpr Adjustment adjustments[] = {
 
 }  // namespace
 
+void Uts46Options::add_names(std::vector<std::string_view> &names, bool dns_length_allowed) {
+  for (const Base &base : bases) names.push_back(base.option);
+  for (const Adjustment &adjustment : adjustments)
+    if (adjustment.flag != XNPREP_UTS46_VERIFY_DNS_LENGTH || dns_length_allowed)
+      names.push_back(adjustment.option);
+}
+
 bool Uts46Options::read(std::string_view arg, bool dns_length_allowed) {
   for (const Base &base : bases) {
     if (arg != base.option) continue;

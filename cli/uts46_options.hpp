@@ -6,11 +6,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xnprep::cli {
 
 class Uts46Options {
  public:
+  // Appends the names of the options that read() takes.
+  static void add_names(std::vector<std::string_view> &names, bool dns_length_allowed);
+
   // Takes arg when it is one of the options; --no-verify-dns-length only when
   // dns_length_allowed (ToUnicode has no length check).  False for any other arg.
   bool read(std::string_view arg, bool dns_length_allowed);

@@ -35,11 +35,12 @@ std::vector<std::string> merged_environment(const std::vector<std::string> &chan
   return result;
 }
 
-// Runs the program with standard input from `in` when it is not null.
+// Runs the program with standard input from `in` when it is not null, and standard output
+// to `given_out` when it is not null, instead of a file collected into result.out.
 ProcessResult spawn(const std::string &path, const std::vector<std::string> &argv,
-                    const std::vector<std::string> &env, FILE *in) {
+                    const std::vector<std::string> &env, FILE *in, FILE *given_out = nullptr) {
   // Output goes to temporary files so that a large output cannot block the child.
-  FILE *out = std::tmpfile();
+  FILE *out = given_out != nullptr ? given_out : std::tmpfile();
   FILE *err = std::tmpfile();
   if (out == nullptr || err == nullptr) throw std::runtime_error("tmpfile failed");
 
@@ -68,9 +69,11 @@ ProcessResult spawn(const std::string &path, const std::vector<std::string> &arg
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   std::rewind(out);
   std::rewind(err);
-  result.out = read_all(fileno(out));
+  if (given_out == nullptr) {
+    result.out = read_all(fileno(out));
+    std::fclose(out);
+  }
   result.err = read_all(fileno(err));
-  std::fclose(out);
   std::fclose(err);
   return result;
 }
@@ -94,5 +97,23 @@ ProcessResult run_process_with_input(const std::string &path, const std::vector<
   std::rewind(in);
   ProcessResult result = spawn(path, argv, env, in);
   std::fclose(in);
+  return result;
+}
+
+ProcessResult run_process_with_files(const std::string &path, const std::vector<std::string> &argv,
+                                     const std::string &input_path, const std::string &output_path,
+                                     const std::vector<std::string> &env) {
+  const int in_fd = open(input_path.c_str(), O_RDONLY);
+  const int out_fd = open(output_path.c_str(), O_WRONLY);
+  if (in_fd < 0 || out_fd < 0) {
+    if (in_fd >= 0) close(in_fd);
+    if (out_fd >= 0) close(out_fd);
+    throw std::runtime_error("cannot open " + input_path + " or " + output_path);
+  }
+  FILE *in = fdopen(in_fd, "r");
+  FILE *out = fdopen(out_fd, "w");
+  ProcessResult result = spawn(path, argv, env, in, out);
+  std::fclose(in);
+  std::fclose(out);
   return result;
 }

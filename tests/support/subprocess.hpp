@@ -25,4 +25,11 @@ ProcessResult run_process_with_input(const std::string &path, const std::vector<
                                      const std::string &input,
                                      const std::vector<std::string> &env = {});
 
+// As run_process, with standard input read from the file at input_path and standard output
+// written to the file at output_path (result.out stays empty), such as a directory and
+// /dev/full to see how a program meets a read or a write error.
+ProcessResult run_process_with_files(const std::string &path, const std::vector<std::string> &argv,
+                                     const std::string &input_path, const std::string &output_path,
+                                     const std::vector<std::string> &env = {});
+
 #endif  // XNPREP_TESTS_SUBPROCESS_HPP

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <xnprep/xnprep.hpp>
+
 #include "subprocess.hpp"
 
 namespace {
@@ -34,6 +36,17 @@ struct Case {
   std::vector<Item> items;
 };
 
+// The diagnostic of a name that IDNA2003 ToASCII refuses: the code's name and message, then
+// the number of the label that fails and, for a label that fails in Nameprep, the reason.
+std::string refused(const std::string &code, const std::string &label) {
+  return code + " (label " + label + ")";
+}
+
+const std::string prep_failed = "IDNA_STRINGPREP_ERROR: String preparation failed";
+const std::string unassigned =
+    "STRINGPREP_CONTAINS_UNASSIGNED: Forbidden unassigned code points in input";
+const std::string prohibited = "STRINGPREP_CONTAINS_PROHIBITED: Prohibited code points in input";
+
 // The diagnostic of a name for which UTS #46 processing recorded the codes.
 std::string recorded(const std::string &codes) {
   return "XNPREP_UTS46_ERRORS_RECORDED: UTS #46 processing recorded errors (UTS46 " + codes + ")";
@@ -42,17 +55,31 @@ std::string recorded(const std::string &codes) {
 const Case cases[] = {
     {{"to-ascii"},
      {{"bücher.example", "xn--bcher-kva.example", ""},
-      {"a..b", "", "IDNA_INVALID_LENGTH: Output would be too large or too small"},
+      {"a..b", "", refused("IDNA_INVALID_LENGTH: Output would be too large or too small", "2")},
       {"\u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.gr", "xn--hxargifdar.gr", ""},
       {"a_b.Example", "a_b.Example", ""},
-      {"\u0221", "", "IDNA_STRINGPREP_ERROR: String preparation failed"},
-      {"xn--foo\u3067", "", "IDNA_CONTAINS_ACE_PREFIX: Input already contain ACE prefix ('xn--')"},
-      {"www\u3002b\u00fccher\uff0ede.", "www.xn--bcher-kva.de.", ""}}},
+      {"\u0221", "", refused(prep_failed, "1: " + unassigned)},
+      {"xn--foo\u3067", "",
+       refused("IDNA_CONTAINS_ACE_PREFIX: Input already contain ACE prefix ('xn--')", "1")},
+      {"www\u3002b\u00fccher\uff0ede.", "www.xn--bcher-kva.de.", ""},
+      // The label is found past each of the four full stops, and a trailing one.
+      {"\u0627a.com", "",
+       refused(prep_failed,
+               "1: STRINGPREP_BIDI_BOTH_L_AND_RAL: Conflicting bidirectional properties in input")},
+      {"a.b\u3002c\uff0ed\uff61e\u0221.", "", refused(prep_failed, "5: " + unassigned)},
+      {"ok.x\u1680y.z", "", refused(prep_failed, "2: " + prohibited)},
+      {"ok." + std::string(64, 'a'), "",
+       refused("IDNA_INVALID_LENGTH: Output would be too large or too small", "2")}}},
     {{"to-ascii", "--use-std3-ascii-rules"},
-     {{"a_b", "", "IDNA_CONTAINS_NON_LDH: Non-digit/letter/hyphen in input"},
-      {"-ab", "", "IDNA_CONTAINS_MINUS: Forbidden leading or trailing minus sign ('-')"},
-      {"a-b.example", "a-b.example", ""}}},
-    {{"to-ascii", "--allow-unassigned"}, {{"\u0221", "xn--6la", ""}}},
+     {{"a_b", "", refused("IDNA_CONTAINS_NON_LDH: Non-digit/letter/hyphen in input", "1")},
+      {"-ab", "",
+       refused("IDNA_CONTAINS_MINUS: Forbidden leading or trailing minus sign ('-')", "1")},
+      {"a-b.example", "a-b.example", ""},
+      {"a.b\u00fc_c", "",
+       refused("IDNA_CONTAINS_NON_LDH: Non-digit/letter/hyphen in input", "2")}}},
+    // Nameprep judges the failing label with unassigned code points allowed, as ToASCII did.
+    {{"to-ascii", "--allow-unassigned"},
+     {{"\u0221", "xn--6la", ""}, {"\u0221.x\u1680", "", refused(prep_failed, "2: " + prohibited)}}},
     {{"to-unicode"},
      {{"xn--bcher-kva.example", "bücher.example", ""},
       {"XN--BCHER-KVA\u3002example", "B\u00fcCHER.example", ""},
@@ -299,7 +326,8 @@ TEST(Tool, EscapesControlCharactersInDiagnostics) {
   const auto result = run_tool({"to-ascii"}, "a\x1b[31m\"\\\xC2\x85z\n");
   EXPECT_EQ(result.err,
             "xnprep: line 1: \"a\\x1B[31m\\\"\\\\\\xC2\\x85z\": IDNA_STRINGPREP_ERROR: "
-            "String preparation failed\n");
+            "String preparation failed (label 1: " +
+                prohibited + ")\n");
 }
 
 TEST(Tool, RefusesALineBreakInsideAnArgument) {
@@ -318,9 +346,10 @@ TEST(Tool, ReadsAndWritesTheLocaleCharset) {
   } locale_cases[] = {
       {{"to-ascii", "--locale"},
        "b\xFC"
-       "cher.example\n",
-       "xn--bcher-kva.example\n",
-       ""},
+       "cher.example\nx.\xE9\x85\n",
+       "xn--bcher-kva.example\n\n",
+       "xnprep: line 2: \"x.\\xE9\\x85\": IDNA_STRINGPREP_ERROR: String preparation failed "
+       "(label 2: STRINGPREP_CONTAINS_PROHIBITED: Prohibited code points in input)\n"},
       {{"to-unicode", "--locale"},
        "xn--bcher-kva.example\nxn--hxargifdar\n",
        "b\xFC"
@@ -408,7 +437,7 @@ TEST(Tool, StreamsLongInputInOrder) {
   // The long line is shown in part.
   EXPECT_TRUE(result.err.ends_with("xnprep: line 100001: \"" + long_label.substr(0, 256) +
                                    "\"... (3145728 bytes): IDNA_INVALID_LENGTH: Output would "
-                                   "be too large or too small\n"));
+                                   "be too large or too small (label 1)\n"));
   EXPECT_EQ(result.status, 1);
 
   const auto nfkc = run_tool({"nfkc"}, long_label + "\nx");
@@ -505,9 +534,259 @@ TEST(Tool, PrintsHelpAndVersion) {
     }
   }
   const auto version = run_tool({"--version"});
-  EXPECT_EQ(version.out, "xnprep 1.38\n");
+  EXPECT_TRUE(version.out.starts_with("xnprep 1.38\n")) << version.out;
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(run_tool({"nfkc", "--version"}).out, "xnprep 1.38\n");
+  for (const std::string &line :
+       std::vector<std::string>{"Copyright (C) The xnprep authors.",
+                                "License: MIT <https://opensource.org/licenses/MIT>.",
+                                "Unicode 3.2.0 for IDNA2003, Stringprep, NFKC and PR#29.",
+                                "Unicode " + std::string(xnprep_uts46_unicode_version()) +
+                                    " for UTS #46 and the IDNA2008 checks."})
+    EXPECT_NE(version.out.find("\n" + line + "\n"), std::string::npos) << line;
+  for (const std::string command : {"nfkc", "to-ascii", "idna2008"})
+    EXPECT_EQ(run_tool({command, "--version"}).out, version.out) << command;
+}
+
+// tld check shows the position the C interface gives as errpos: both count code points,
+// the tool from 1 and the interface from 0, whatever the bytes of the text.
+TEST(Tool, CountsTldPositionsAsTheInterfaceDoes) {
+  for (const std::string name : {"ab\u4e01.fr", "\u00e9l\u00e8ve\u4e01.fr",
+                                 "\u00e9\u00e9.\u00e9\u00aa.no", "\U00010348.fr"}) {
+    const auto checked = xnprep::tld_check(name);
+    ASSERT_FALSE(checked) << name;
+    const std::string at =
+        " (at character " + std::to_string(checked.error().position() + 1) + ")\n";
+    const auto result = run_tool({"tld", "check", name});
+    EXPECT_TRUE(result.err.ends_with(at)) << result.err << " vs" << at;
+  }
+  // In the locale's charset the count is the same: characters, not bytes.
+  const auto latin1 =
+      run_tool({"tld", "check", "--locale"}, "\xE9l\xE8ve\xAA.fr\n", {"CHARSET=ISO-8859-1"});
+  EXPECT_TRUE(latin1.err.ends_with(" (at character 6)\n")) << latin1.err;
+  EXPECT_EQ(xnprep::tld_check("\u00e9l\u00e8ve\u00aa.fr").error().position(), 5u);
+}
+
+// 'xnprep help' and 'xnprep help COMMAND' print what --help prints.
+TEST(Tool, HelpCommandPrintsTheHelp) {
+  EXPECT_EQ(run_tool({"help"}).out, run_tool({"--help"}).out);
+  for (const std::string command :
+       {"to-ascii", "to-unicode", "prep", "punycode", "nfkc", "tld", "pr29", "idna2008"}) {
+    const auto help = run_tool({"help", command});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out, run_tool({command, "--help"}).out) << command;
+  }
+  const auto unknown = run_tool({"help", "frobnicate"});
+  EXPECT_EQ(unknown.err, "xnprep: unknown command 'frobnicate'\nTry 'xnprep --help'.\n");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(run_tool({"help", "tld", "check"}).status, 2);
+}
+
+// Long options are read as GNU tools read them: any unambiguous abbreviation, "=" for the
+// value of one that takes a value and for no other, short options in clusters.
+TEST(Tool, ReadsOptionsAsGnuToolsDo) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+  } options[] = {
+      {{"to-ascii", "--allow", "\u0221"}, "xn--6la\n", ""},
+      {{"to-ascii", "--a", "--use-std3", "\u0221"}, "xn--6la\n", ""},
+      {{"prep", "--prof=Nameprep", "AB"}, "ab\n", ""},
+      {{"prep", "--pro", "Nameprep", "AB"}, "ab\n", ""},
+      {{"to-ascii", "--uts", "--trans", "--no-verify", "Fa\u00df..de"}, "fass..de\n", ""},
+      {{"to-ascii", "--no-check-h", "--whatwg", "-i", "--", "-ab"}, "-ab\t-ab\n", ""},
+      {{"tld", "get", "-ih", "x"}, "", ""},
+      {{"--he"}, "", ""},
+      {{"to-ascii", "--use-std3-ascii-rules=yes", "a"},
+       "",
+       "xnprep: option '--use-std3-ascii-rules' doesn't allow an argument\n"
+       "Try 'xnprep to-ascii --help'.\n"},
+      {{"to-ascii", "--use=", "a"},
+       "",
+       "xnprep: option '--use-std3-ascii-rules' doesn't allow an argument\n"
+       "Try 'xnprep to-ascii --help'.\n"},
+      {{"--help=all"},
+       "",
+       "xnprep: option '--help' doesn't allow an argument\nTry 'xnprep --help'.\n"},
+      {{"to-unicode", "--no-check", "a"},
+       "",
+       "xnprep: option '--no-check' is ambiguous; possibilities: '--no-check-hyphens' "
+       "'--no-check-bidi' '--no-check-joiners'\nTry 'xnprep to-unicode --help'.\n"},
+      {{"to-ascii", "--w", "a"},
+       "",
+       "xnprep: option '--w' is ambiguous; possibilities: '--with-input' '--whatwg'\n"
+       "Try 'xnprep to-ascii --help'.\n"},
+      {{"to-unicode", "--no-v", "a"},
+       "",
+       "xnprep: unknown option '--no-v' for to-unicode\nTry 'xnprep to-unicode --help'.\n"},
+      {{"nfkc", "-ix"}, "", "xnprep: unknown option '-x' for nfkc\nTry 'xnprep nfkc --help'.\n"},
+      {{"prep", "--profile"},
+       "",
+       "xnprep: option '--profile' needs an argument\nTry 'xnprep prep --help'.\n"},
+      {{"--", "nfkc"}, "", "xnprep: unknown option '--'\nTry 'xnprep --help'.\n"},
+  };
+  for (const auto &option : options) {
+    const auto result = run_tool(option.args, "never read\n");
+    const std::string &first = option.args.back();
+    if (option.out.empty() && option.err.empty()) {  // help
+      EXPECT_TRUE(result.out.starts_with("Usage: xnprep ")) << first;
+      EXPECT_EQ(result.status, 0) << first;
+      continue;
+    }
+    EXPECT_EQ(result.out, option.out) << first;
+    EXPECT_EQ(result.err, option.err) << first;
+    EXPECT_EQ(result.status, option.err.empty() ? 0 : 2) << first;
+  }
+}
+
+// Without CHARSET (or with it empty), --locale reads the charset of the user's locale;
+// CHARSET, when set, still comes first.
+TEST(Tool, TakesTheCharsetOfTheLocaleWhenCharsetIsUnset) {
+  const struct {
+    std::vector<std::string> env;
+    std::string input, out, err;
+  } locales[] = {
+      {{"CHARSET", "LC_ALL=C.UTF-8"}, "b\u00fccher.example\n", "xn--bcher-kva.example\n", ""},
+      {{"CHARSET=", "LC_ALL=C.UTF-8"}, "b\u00fccher.example\n", "xn--bcher-kva.example\n", ""},
+      {{"CHARSET", "LC_ALL", "LC_CTYPE=C.UTF-8"}, "\u00e9.fr\n", "xn--9ca.fr\n", ""},
+      {{"CHARSET", "LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"},
+       "b\u00fccher.example\n",
+       "xn--bcher-kva.example\n",
+       ""},
+      {{"CHARSET=ISO-8859-1", "LC_ALL=C.UTF-8"}, "\xE9.fr\n", "xn--9ca.fr\n", ""},
+      {{"CHARSET", "LC_ALL=C"},
+       "\u00e9.fr\nplain.fr\n",
+       "\nplain.fr\n",
+       "xnprep: line 1: \"\u00e9.fr\": IDNA_ICONV_ERROR: Character encoding conversion error\n"},
+  };
+  for (const auto &locale : locales) {
+    const auto result = run_tool({"to-ascii", "--locale"}, locale.input, locale.env);
+    EXPECT_EQ(result.out, locale.out) << locale.env[0] << " " << locale.env[1];
+    EXPECT_EQ(result.err, locale.err) << locale.env[0] << " " << locale.env[1];
+  }
+  // The charset reaches the tool's own conversions too, named in their diagnostics.
+  const auto nfkc = run_tool({"nfkc", "--locale"}, "\xE9\n", {"CHARSET", "LC_ALL=C"});
+  EXPECT_TRUE(
+      nfkc.err.starts_with("xnprep: line 1: \"\\xE9\": cannot convert the item from the "
+                           "locale's charset to UTF-8 (CHARSET=ANSI_X3.4-1968: "))
+      << nfkc.err;
+}
+
+// A charset that iconv does not know, or in which ASCII does not stand for itself, is a
+// usage error named once, before any item is read; without --locale CHARSET is not used.
+TEST(Tool, RefusesACharsetItCannotUse) {
+  const std::string not_ascii =
+      "' of CHARSET is not ASCII-compatible (ASCII text does not "
+      "convert to itself)\n";
+  const struct {
+    std::string charset, err;
+  } charsets[] = {
+      {"BOGUS-42", "xnprep: the charset 'BOGUS-42' of CHARSET is unknown to iconv\n"},
+      {"UTF-16", "xnprep: the charset 'UTF-16" + not_ascii},
+      {"UTF-16LE", "xnprep: the charset 'UTF-16LE" + not_ascii},
+      {"UTF-32", "xnprep: the charset 'UTF-32" + not_ascii},
+      {"UTF-7", "xnprep: the charset 'UTF-7" + not_ascii},
+      {"IBM037", "xnprep: the charset 'IBM037" + not_ascii},
+  };
+  for (const auto &c : charsets) {
+    for (const std::vector<std::string> &command :
+         {std::vector<std::string>{"to-ascii", "--locale", "bucher.example"},
+          std::vector<std::string>{"nfkc", "--locale"}}) {
+      const auto result = run_tool(command, "a\nb\n", {"CHARSET=" + c.charset});
+      EXPECT_EQ(result.out, "") << c.charset;
+      EXPECT_EQ(result.err, c.err + "Try 'xnprep " + command[0] + " --help'.\n") << c.charset;
+      EXPECT_EQ(result.status, 2) << c.charset;
+    }
+  }
+  const auto unused = run_tool({"to-ascii", "b\u00fccher.example"}, "", {"CHARSET=BOGUS-42"});
+  EXPECT_EQ(unused.out, "xn--bcher-kva.example\n");
+  EXPECT_EQ(unused.status, 0);
+}
+
+// A read or write error ends the run with status 3, apart from items that failed (1).
+TEST(Tool, ReadAndWriteErrorsExitWithStatusThree) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input, output, err;
+  } cases[] = {
+      {{"to-ascii", "a"}, "/dev/null", "/dev/full", "cannot write standard output"},
+      {{"to-ascii", "a..b"}, "/dev/null", "/dev/full", "cannot write standard output"},
+      {{"nfkc"}, "/", "/dev/null", "cannot read standard input"},
+      {{"--help"}, "/dev/null", "/dev/full", "cannot write standard output"},
+      {{"tld", "--help"}, "/dev/null", "/dev/full", "cannot write standard output"},
+      {{"--version"}, "/dev/null", "/dev/full", "cannot write standard output"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), "xnprep");
+    const auto result = run_process_with_files(tool, argv, c.input, c.output);
+    EXPECT_EQ(result.status, 3) << c.args[0] << " " << c.output;
+    EXPECT_NE(result.err.find("xnprep: " + c.err + ": "), std::string::npos) << result.err;
+  }
+}
+
+// --with-input: each line is the item, a tab, and the result or the failure's name, for
+// every command, on arguments and on standard input alike.
+TEST(Tool, WithInputPrintsEachItemBesideItsResult) {
+  const struct {
+    std::vector<std::string> command;
+    std::vector<std::string> items;
+    std::string out;
+    int status = 1;
+  } cases[] = {
+      {{"to-ascii", "-i"},
+       {"b\u00fccher.example", "a..b", "\u0221", "", "b\xFC"},
+       "b\u00fccher.example\txn--bcher-kva.example\na..b\tIDNA_INVALID_LENGTH\n"
+       "\u0221\tIDNA_STRINGPREP_ERROR\n\t\nb\xFC\tXNPREP_TOOL_INVALID_UTF8\n"},
+      {{"to-unicode", "--with-input"},
+       {"xn--bcher-kva", "xn--zz"},
+       "xn--bcher-kva\tb\u00fccher\nxn--zz\txn--zz\n",
+       0},
+      {{"to-ascii", "--uts46", "-i"},
+       {"Fa\u00df.de", "\u00e0\u05d0", "xn--"},
+       "Fa\u00df.de\txn--fa-hia.de\n\u00e0\u05d0\tUTS46 [B5, B6]\nxn--\tUTS46 [P4, A4_1, A4_2]\n"},
+      {{"to-unicode", "--whatwg", "-i"},
+       {"xn--fa-hia.de", "xn--1ug"},
+       "xn--fa-hia.de\tfa\u00df.de\nxn--1ug\tUTS46 [C2]\n"},
+      {{"prep", "-i", "--profile", "Nameprep"},
+       {"Stra\u00dfe", "\u1680"},
+       "Stra\u00dfe\tstrasse\n\u1680\tSTRINGPREP_CONTAINS_PROHIBITED\n"},
+      {{"punycode", "encode", "-i"}, {"", "b\u00fccher"}, "\t\nb\u00fccher\tbcher-kva\n", 0},
+      {{"punycode", "decode", "-i"},
+       {"b", "r49b", "bcher-kva"},
+       "b\tPUNYCODE_BAD_INPUT\nr49b\tXNPREP_TOOL_SURROGATE\nbcher-kva\tb\u00fccher\n"},
+      {{"nfkc", "-i"},
+       {"\ufb01", std::string("a\0b", 3)},
+       "\ufb01\tfi\n" + std::string("a\0b", 3) + "\tXNPREP_TOOL_ZERO_BYTE\n"},
+      {{"tld", "check", "-i"},
+       {"\u00e9l\u00e8ve.fr", "ab\u4e01.fr"},
+       "\u00e9l\u00e8ve.fr\t\u00e9l\u00e8ve.fr\nab\u4e01.fr\tTLD_INVALID\n"},
+      {{"tld", "get", "-i"},
+       {"www.Example.COM", "localhost"},
+       "www.Example.COM\tcom\nlocalhost\tTLD_NO_TLD\n"},
+      {{"pr29", "-i"},
+       {"caf\u00e9", "\u1100\u0300\u1161"},
+       "caf\u00e9\tcaf\u00e9\n\u1100\u0300\u1161\tPR29_PROBLEM\n"},
+      {{"idna2008", "check", "-i"},
+       {"fa\u00df.de", "Fa\u00df.de"},
+       "fa\u00df.de\tfa\u00df.de\nFa\u00df.de\tXNPREP_IDNA2008_DISALLOWED\n"},
+  };
+  for (const auto &c : cases) {
+    std::string input;
+    for (const auto &item : c.items) input += item + "\n";
+    const auto from_input = run_tool(c.command, input);
+    EXPECT_EQ(from_input.out, c.out) << c.command[0];
+    EXPECT_EQ(from_input.status, c.status) << c.command[0];
+    if (std::none_of(c.items.begin(), c.items.end(), [](const std::string &item) {
+          return item.find('\0') != std::string::npos;
+        })) {
+      std::vector<std::string> args = c.command;
+      args.push_back("--");
+      args.insert(args.end(), c.items.begin(), c.items.end());
+      EXPECT_EQ(run_tool(args).out, c.out) << c.command[0];
+    }
+  }
+  // An argument holding a line break is shown escaped, so that it still takes one line.
+  EXPECT_EQ(run_tool({"nfkc", "-i", "a\nb", "c"}).out, "a\\x0Ab\tXNPREP_TOOL_LINE_BREAK\nc\tc\n");
 }
 
 }  // namespace
