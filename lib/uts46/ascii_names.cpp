@@ -99,10 +99,15 @@ bool check_bidi(std::string_view name, ErrorSet &errors) {
   return true;
 }
 
+// The hyphens and dots of a word of bytes below 0x80, "-" and "." being neighbours.
+std::uint64_t hyphens_or_dots(std::uint64_t word) {
+  static_assert('.' == '-' + 1);
+  return bytes_between(word, '-', '.');
+}
+
 // The bytes that the STD3 rules allow after mapping, and the dot between labels.
 std::uint64_t std3_or_dot(std::uint64_t lower) {
-  return bytes_between(lower, 'a', 'z') | bytes_between(lower, '0', '9') | bytes_equal(lower, '-') |
-         bytes_equal(lower, '.');
+  return bytes_between(lower, 'a', 'z') | bytes_between(lower, '0', '9') | hyphens_or_dots(lower);
 }
 
 }  // namespace
@@ -111,26 +116,31 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
                              ByteBuffer &unicode, ErrorSet &errors) noexcept {
   const std::size_t length = input.size();
   const bool to_unicode = operation == Operation::to_unicode;
-  std::uint64_t not_std3 = 0, hyphens = 0, dot_pairs = 0, previous_dots = 0;
-  std::uint64_t previous_hyphens = 0;
+  bool not_std3 = false, neighbours = false;
+  std::uint64_t previous = 0, previous_specials = 0;
   // Maps the word at i into out; false when a byte beyond ASCII or a zero byte turns up,
   // or, for ToASCII, two hyphens in a row, which take the general processing: so does every
   // label with the ACE prefix, and every label with "--" in its 3rd and 4th places.  Notes
-  // the hyphens and the dots that follow dots, the signs of a label the walk below must
-  // look at.
+  // whether hyphens and dots stand side by side, the sign (with one at either end of the
+  // name) of a label that the walk below must look at: an empty one, or one that starts
+  // or ends with a hyphen or has two in a row.
   const auto map_word = [&](std::uint64_t word, std::size_t i) {
-    if ((word & top_bits) != 0 || bytes_equal(word, 0) != 0) return false;
+    if ((word & top_bits) != 0) return false;
     const std::uint64_t lower = word | bytes_between(word, 'A', 'Z') >> 2;  // 0x80 >> 2: 0x20
-    const std::uint64_t word_hyphens = bytes_equal(lower, '-');
-    if (!to_unicode && (word_hyphens & (word_hyphens << 8 | previous_hyphens >> 56)) != 0)
-      return false;
-    previous_hyphens = word_hyphens;
-    hyphens |= word_hyphens;
     store(lower, out + i);
-    not_std3 |= ~std3_or_dot(lower) & top_bits;
-    const std::uint64_t dots = bytes_equal(lower, '.');
-    dot_pairs |= (dots & (dots << 8 | previous_dots >> 56));
-    previous_dots = dots;
+    if (std3_or_dot(lower) != top_bits) {
+      if (bytes_equal(word, 0) != 0) return false;
+      not_std3 = true;
+    }
+    const std::uint64_t specials = hyphens_or_dots(lower);
+    if ((specials & (specials << 8 | previous_specials >> 56)) != 0) {
+      const std::uint64_t hyphens = bytes_equal(lower, '-');
+      if (!to_unicode && (hyphens & (hyphens << 8 | bytes_equal(previous, '-') >> 56)) != 0)
+        return false;
+      neighbours = true;
+    }
+    previous = lower;
+    previous_specials = specials;
     return true;
   };
   std::size_t i = 0;
@@ -153,10 +163,12 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
   const bool verify_lengths =
       operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
   LabelWalk walk{out, flags, operation, verify_lengths, unicode};
-  // Labels of 1 to 63 letters and digits break no label criterion: only other names are
-  // walked label by label.
-  const bool plain = hyphens == 0 && dot_pairs == 0 && length >= 1 && length <= 63 &&
-                     out[0] != '.' && out[length - 1] != '.';
+  // Labels that are not empty, neither start nor end with a hyphen nor have two in a row,
+  // and, for ToASCII, have at most 63 bytes, break no label criterion but the STD3 rules:
+  // only other names are walked label by label.
+  const auto special = [](char c) { return c == '-' || c == '.'; };
+  const bool plain = !neighbours && length >= 1 && !special(out[0]) && !special(out[length - 1]) &&
+                     (to_unicode || length <= 63);
   if (!plain) {
     // The words of out, letters after the name included, give the dots.
     for (std::size_t k = 0; k < length; k += 8)
@@ -167,7 +179,7 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
   ErrorSet found = walk.found();
   // A label with the ACE prefix is held to the STD3 rules once decoded, and not at all when
   // it is not Punycode.
-  const bool breaks_std3 = walk.ace_labels() ? walk.not_std3() : not_std3 != 0;
+  const bool breaks_std3 = walk.ace_labels() ? walk.not_std3() : not_std3;
   if ((flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && breaks_std3)
     found |= XNPREP_UTS46_ERROR_U1;
   if (to_unicode && walk.empty_non_root()) found |= XNPREP_UTS46_ERROR_X4_2;
