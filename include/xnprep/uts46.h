@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* xnprep: Unicode IDNA Compatibility Processing (UTS #46) and the IDNA2008 registration
    checks (RFC 5891 section 4, RFC 5892, RFC 5893), on current Unicode data.
 
@@ -6,7 +7,8 @@
    processing records as disallowed (V7) although the mapping table lists it as valid,
    since a zero-terminated result could not carry it; and ill-formed UTF-8 (overlong forms,
    surrogates, values above U+10FFFF, truncated sequences) is refused, never repaired.  An input
-   pointer may be null only when its length is 0. */
+   pointer may be null only when its length is 0.  Results are new zero-terminated blocks
+   allocated with malloc, released with free or idna_free. */
 #ifndef XNPREP_UTS46_H
 #define XNPREP_UTS46_H
 
@@ -84,9 +86,9 @@ enum {
   X(X4_2, 22)
 
 /* XNPREP_UTS46_ERROR_P4 and so on: each status code's bit in an error set, as a mask
-   (test with errors & XNPREP_UTS46_ERROR_B5). */
+   (test with errors & XNPREP_UTS46_ERROR_B5); XNPREP_UTS46_ERROR_NONE is the empty set. */
 #define XNPREP_UTS46_ERROR_MASK(name, bit) XNPREP_UTS46_ERROR_##name = 1 << (bit),
-enum { XNPREP_UTS46_STATUS_CODES(XNPREP_UTS46_ERROR_MASK) };
+enum { XNPREP_UTS46_STATUS_CODES(XNPREP_UTS46_ERROR_MASK) XNPREP_UTS46_ERROR_NONE = 0 };
 #undef XNPREP_UTS46_ERROR_MASK
 
 /* Result codes of the two processing functions. */

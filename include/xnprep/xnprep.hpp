@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // xnprep for C++: the C interface behind std::string and std::u32string, with results that
 // hold either the value or the error (its family, code and message), and RAII ownership of
 // every block the C functions allocate.  Header-only; needs C++17.  Nothing here throws
@@ -7,6 +8,13 @@
 // registration checks in xnprep::idna2008.
 #ifndef XNPREP_XNPREP_HPP
 #define XNPREP_XNPREP_HPP
+
+// The standard this header needs, checked first, so that an older one stops here with this
+// message instead of failing inside <variant>.  MSVC reports its standard in _MSVC_LANG
+// (its __cplusplus stays 199711L unless /Zc:__cplusplus is given).
+#if !defined(__cplusplus) || (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "<xnprep/xnprep.hpp> needs C++17 or later; from C or older C++ include <xnprep/xnprep.h>"
+#else
 
 #include <algorithm>
 #include <cstddef>
@@ -740,4 +748,5 @@ inline bool version_at_least(const char *required) noexcept {
 
 }  // namespace xnprep
 
+#endif  // C++17 or later
 #endif  // XNPREP_XNPREP_HPP
