@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-/* xnprep: IDNA2003 (RFC 3490) ToASCII and ToUnicode of labels and whole domain names.
+/** \file
+   xnprep: IDNA2003 (RFC 3490) ToASCII and ToUnicode of labels and whole domain names.
 
    Every function here is thread-safe and keeps no state between calls; the l variants
    read the environment variable CHARSET on every call (see stringprep_locale_charset), so
@@ -22,10 +23,10 @@
 extern "C" {
 #endif
 
-/* The prefix that marks a label in ASCII Compatible Encoding, "xn--". */
+/** The prefix that marks a label in ASCII Compatible Encoding, "xn--". */
 #define IDNA_ACE_PREFIX "xn--"
 
-/* Result codes of the IDNA functions; idna_strerror gives each a text.
+/** Result codes of the IDNA functions; idna_strerror gives each a text.
    IDNA_STRINGPREP_ERROR: Nameprep refused a label (a prohibited code point, an unassigned
    one without IDNA_ALLOW_UNASSIGNED, a bidi violation, or a surrogate or a value above
    U+10FFFF).  IDNA_PUNYCODE_ERROR: a label's Punycode does not fit 63 bytes, or an ACE
@@ -52,7 +53,7 @@ typedef enum {
   IDNA_DLOPEN_ERROR = 202
 } idna_rc;
 
-/* Every idna_rc value as X(code, text), text being what idna_strerror gives it: define X,
+/** Every idna_rc value as X(code, text), text being what idna_strerror gives it: define X,
    e.g. as "case code: return #code;", to build a table of one's own. */
 #define XNPREP_IDNA_CODES(X)                                               \
   X(IDNA_SUCCESS, "Success")                                               \
@@ -68,19 +69,19 @@ typedef enum {
   X(IDNA_MALLOC_ERROR, "Cannot allocate memory")                           \
   X(IDNA_DLOPEN_ERROR, "System dlopen failed")
 
-/* Flag bits for the flags parameters (an int; other bits are ignored).
+/** Flag bits for the flags parameters (an int; other bits are ignored).
    IDNA_ALLOW_UNASSIGNED accepts code points unassigned in Unicode 3.2; without it they
    are refused.  Use it only for lookups, never for names that are stored or registered
    (RFC 3454 section 7).  IDNA_USE_STD3_ASCII_RULES applies the host-name rules: ASCII in
    a label only as letters, digits and "-", and no "-" at either end of a label. */
 typedef enum {
-  IDNA_ALLOW_UNASSIGNED = 0x0001,    /* accept unassigned code points (lookups only) */
-  IDNA_USE_STD3_ASCII_RULES = 0x0002 /* the STD3 host-name rules */
+  IDNA_ALLOW_UNASSIGNED = 0x0001,    /**< accept unassigned code points (lookups only) */
+  IDNA_USE_STD3_ASCII_RULES = 0x0002 /**< the STD3 host-name rules */
 } idna_flags;
 
 /* ---- One label ---------------------------------------------------------------------- */
 
-/* ToASCII of one label: the inlen code points at in (in may be null when inlen is 0; a
+/** ToASCII of one label: the inlen code points at in (in may be null when inlen is 0; a
    zero code point ends the label).  out must have room for 64 bytes.  On success out holds
    the zero-terminated ASCII form, 1 to 63 bytes.  On failure the contents of out are
    unspecified.  Returns IDNA_SUCCESS, IDNA_STRINGPREP_ERROR, IDNA_CONTAINS_NON_LDH,
@@ -88,7 +89,7 @@ typedef enum {
    or IDNA_MALLOC_ERROR (also for a code point of 0x80000000 or above). */
 idna_rc idna_to_ascii_4i(const uint32_t *in, size_t inlen, char *out, int flags);
 
-/* ToUnicode of one label: the inlen code points at in (null when inlen is 0) into out,
+/** ToUnicode of one label: the inlen code points at in (null when inlen is 0) into out,
    whose capacity in code points is *outlen on entry.  On success out holds the decoded
    label and a zero code point, and *outlen its length without the zero (so the capacity
    must exceed the length).  On failure, as RFC 3490 section 4.2 has ToUnicode hand back
@@ -106,38 +107,38 @@ idna_rc idna_to_unicode_44i(const uint32_t *in, size_t inlen, uint32_t *out, siz
    separate them by U+002E.  The empty name and "." (the root) are their own forms, and a
    final separator is kept.  *output receives the result as described at the top. */
 
-/* ToASCII of every label: the ASCII form of a name, in bytes.  Fails on the first label
+/** ToASCII of every label: the ASCII form of a name, in bytes.  Fails on the first label
    that fails, with its code; an empty label other than a final one is IDNA_INVALID_LENGTH.
    The 8z and lz forms return IDNA_ICONV_ERROR when the input is not well-formed UTF-8 or
    does not convert from the locale's charset. */
 idna_rc idna_to_ascii_4z(const uint32_t *input, char **output, int flags);
 
-/* As idna_to_ascii_4z for UTF-8 input. */
+/** As idna_to_ascii_4z for UTF-8 input. */
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags);
 
-/* As idna_to_ascii_4z for input in the locale's charset. */
+/** As idna_to_ascii_4z for input in the locale's charset. */
 idna_rc idna_to_ascii_lz(const char *input, char **output, int flags);
 
-/* ToUnicode of every label, as code points.  A label that ToUnicode cannot convert stays
+/** ToUnicode of every label, as code points.  A label that ToUnicode cannot convert stays
    as it is, so a name fails only when memory runs out (IDNA_MALLOC_ERROR). */
 idna_rc idna_to_unicode_4z4z(const uint32_t *input, uint32_t **output, int flags);
 
-/* As idna_to_unicode_4z4z for UTF-8 input; IDNA_ICONV_ERROR when it is not well-formed
+/** As idna_to_unicode_4z4z for UTF-8 input; IDNA_ICONV_ERROR when it is not well-formed
    (or memory for its conversion runs out). */
 idna_rc idna_to_unicode_8z4z(const char *input, uint32_t **output, int flags);
 
-/* As idna_to_unicode_4z4z from UTF-8 to UTF-8; IDNA_ICONV_ERROR when the input is not
+/** As idna_to_unicode_4z4z from UTF-8 to UTF-8; IDNA_ICONV_ERROR when the input is not
    well-formed UTF-8 (or memory for the result runs out). */
 idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags);
 
-/* As idna_to_unicode_8z8z with the result in the locale's charset; IDNA_ICONV_ERROR also
+/** As idna_to_unicode_8z8z with the result in the locale's charset; IDNA_ICONV_ERROR also
    when the charset cannot represent the result. */
 idna_rc idna_to_unicode_8zlz(const char *input, char **output, int flags);
 
-/* As idna_to_unicode_8zlz with the input in the locale's charset. */
+/** As idna_to_unicode_8zlz with the input in the locale's charset. */
 idna_rc idna_to_unicode_lzlz(const char *input, char **output, int flags);
 
-/* Constant English text of an idna_rc value; "Unknown error" for other values. */
+/** Constant English text of an idna_rc value; "Unknown error" for other values. */
 const char *idna_strerror(int rc);
 
 #ifdef __cplusplus
