@@ -17,7 +17,7 @@ namespace {
 
 using xnprep_test::CodePoints;
 
-// A pointer value no call may leave behind unless it was told to leave the pointer alone.
+// A pointer value no call may leave behind: a result, or null after a failure.
 template <typename T>
 T *untouched() {
   static T marker;
@@ -46,7 +46,7 @@ void check_to_ascii(const std::string &utf8, int flags) {
   const idna_rc rc = idna_to_ascii_8z(utf8.c_str(), &out, flags);
   std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(utf8.c_str(), -1, nullptr);
   if (ucs4 == nullptr) {
-    FUZZ_CHECK(rc == IDNA_ICONV_ERROR && out == untouched<char>());
+    FUZZ_CHECK(rc == IDNA_ICONV_ERROR && out == nullptr);
     return;
   }
   const CodePoints name = xnprep_test::take_code_points(ucs4);
@@ -107,8 +107,8 @@ void check_to_unicode(const std::string &utf8, int flags) {
   char *out8 = untouched<char>();
   const idna_rc rc8 = idna_to_unicode_8z8z(utf8.c_str(), &out8, flags);
   if (ucs4 == nullptr) {
-    FUZZ_CHECK(rc == IDNA_ICONV_ERROR && out4 == untouched<std::uint32_t>());
-    FUZZ_CHECK(rc8 == IDNA_ICONV_ERROR && out8 == untouched<char>());
+    FUZZ_CHECK(rc == IDNA_ICONV_ERROR && out4 == nullptr);
+    FUZZ_CHECK(rc8 == IDNA_ICONV_ERROR && out8 == nullptr);
     return;
   }
   const CodePoints name = xnprep_test::take_code_points(ucs4);
@@ -141,7 +141,7 @@ void check_locale(const std::string &utf8, int flags) {
   if (rc_unicode == IDNA_SUCCESS) {
     FUZZ_CHECK(xnprep_test::take_string(by_locale) == xnprep_test::take_string(by_utf8));
   } else {
-    FUZZ_CHECK(by_locale == untouched<char>() && by_utf8 == untouched<char>());
+    FUZZ_CHECK(by_locale == nullptr && by_utf8 == nullptr);
   }
 
   // In ASCII, a name that needs non-ASCII output cannot be written: the final conversion
@@ -154,7 +154,7 @@ void check_locale(const std::string &utf8, int flags) {
       FUZZ_CHECK(static_cast<unsigned char>(c) <= 0x7F);
   } else {
     FUZZ_CHECK(rc_ascii == IDNA_ICONV_ERROR);
-    FUZZ_CHECK(ascii_out == nullptr || ascii_out == untouched<char>());
+    FUZZ_CHECK(ascii_out == nullptr);
   }
 }
 

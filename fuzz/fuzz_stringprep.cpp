@@ -144,15 +144,14 @@ void check_utf8(const std::string &text, int flags, const stringprep_profile_ste
   }
 
   if (profile_name != nullptr) {
-    char *const untouched = reinterpret_cast<char *>(&prepared);
-    char *result = untouched;
+    char *result = reinterpret_cast<char *>(&prepared);  // null after a failure
     const stringprep_rc by_name = stringprep_profile(text.c_str(), &result, profile_name, flags);
     FUZZ_CHECK(by_name == ample.rc);
     char *retried = nullptr;
     FUZZ_CHECK(reference::stringprep_profile(text.c_str(), &retried, profile_name, flags) ==
                by_name);
     if (by_name != STRINGPREP_OK) {
-      FUZZ_CHECK(result == untouched);
+      FUZZ_CHECK(result == nullptr);
     } else {
       FUZZ_CHECK(xnprep_test::take_string(result) == utf8_of(ample.text));
       FUZZ_CHECK(xnprep_test::take_string(retried) == utf8_of(ample.text));

@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-/* xnprep: Unicode IDNA Compatibility Processing (UTS #46) and the IDNA2008 registration
+/** \file
+   xnprep: Unicode IDNA Compatibility Processing (UTS #46) and the IDNA2008 registration
    checks (RFC 5891 section 4, RFC 5892, RFC 5893), on current Unicode data.
 
    Every function here is thread-safe and keeps no state between calls.  Inputs are UTF-8
@@ -7,7 +8,8 @@
    processing records as disallowed (V7) although the mapping table lists it as valid,
    since a zero-terminated result could not carry it; and ill-formed UTF-8 (overlong forms,
    surrogates, values above U+10FFFF, truncated sequences) is refused, never repaired.  An input
-   pointer may be null only when its length is 0. */
+   pointer may be null only when its length is 0.  Results are new zero-terminated blocks
+   allocated with malloc, released with free or idna_free. */
 #ifndef XNPREP_UTS46_H
 #define XNPREP_UTS46_H
 
@@ -22,40 +24,40 @@ extern "C" {
 
 /* ---- UTS #46 processing ------------------------------------------------------------- */
 
-/* Options, bit flags; other bits are ignored.  Each check is done only when its flag is
+/** Options, bit flags; other bits are ignored.  Each check is done only when its flag is
    set, and the status codes it would record are never recorded without it. */
 enum {
-  /* Deprecated Transitional processing: map U+00DF, U+03C2, U+200C and U+200D (and
+  /** Deprecated Transitional processing: map U+00DF, U+03C2, U+200C and U+200D (and
      U+1E9E to "ss") as IDNA2003 did, instead of keeping them. */
   XNPREP_UTS46_TRANSITIONAL = 0x01,
-  /* No label may have "--" in its 3rd and 4th positions or start or end with "-"
+  /** No label may have "--" in its 3rd and 4th positions or start or end with "-"
      (V2, V3); without it, a decoded label may not start with "xn--" (V4). */
   XNPREP_UTS46_CHECK_HYPHENS = 0x02,
-  /* The RFC 5893 Bidi rule on every label of a name holding right-to-left text (B1-B6). */
+  /** The RFC 5893 Bidi rule on every label of a name holding right-to-left text (B1-B6). */
   XNPREP_UTS46_CHECK_BIDI = 0x04,
-  /* The RFC 5892 contextual rules for U+200C and U+200D (C1, C2). */
+  /** The RFC 5892 contextual rules for U+200C and U+200D (C1, C2). */
   XNPREP_UTS46_CHECK_JOINERS = 0x08,
-  /* ASCII limited to a-z, 0-9 and "-" after mapping and normalization (U1). */
+  /** ASCII limited to a-z, 0-9 and "-" after mapping and normalization (U1). */
   XNPREP_UTS46_USE_STD3_ASCII_RULES = 0x10,
-  /* ToASCII only: the name 1 to 253 code points without a final ".", each label, the
+  /** ToASCII only: the name 1 to 253 code points without a final ".", each label, the
      empty root label included, 1 to 63 (A4_1, A4_2). */
   XNPREP_UTS46_VERIFY_DNS_LENGTH = 0x20,
-  /* An "xn--" label that is not valid Punycode is kept as it is and not checked, instead
+  /** An "xn--" label that is not valid Punycode is kept as it is and not checked, instead
      of recording P4. */
   XNPREP_UTS46_IGNORE_INVALID_PUNYCODE = 0x40
 };
 
-/* The settings of the conformance file IdnaTestV2.txt, for lookups that want every check:
+/** The settings of the conformance file IdnaTestV2.txt, for lookups that want every check:
    hyphens, Bidi, joiners, STD3 rules and DNS lengths, Nontransitional. */
 #define XNPREP_UTS46_STRICT                                                            \
   (XNPREP_UTS46_CHECK_HYPHENS | XNPREP_UTS46_CHECK_BIDI | XNPREP_UTS46_CHECK_JOINERS | \
    XNPREP_UTS46_USE_STD3_ASCII_RULES | XNPREP_UTS46_VERIFY_DNS_LENGTH)
 
-/* The URL Standard's "domain to ASCII" with beStrict false, as browsers resolve host
+/** The URL Standard's "domain to ASCII" with beStrict false, as browsers resolve host
    names: Bidi and joiners only, Nontransitional. */
 #define XNPREP_UTS46_WHATWG (XNPREP_UTS46_CHECK_BIDI | XNPREP_UTS46_CHECK_JOINERS)
 
-/* The status codes processing records, one bit each, named as in IdnaTestV2.txt:
+/** The status codes processing records, one bit each, named as in IdnaTestV2.txt:
    X(code name, bit number).  P1 and V8 belong to older versions of UTS #46 and are never
    recorded with the current data, and V5 (a label holding U+002E) cannot occur after the
    name is split at every U+002E. */
@@ -84,13 +86,13 @@ enum {
   X(C2, 21)                          \
   X(X4_2, 22)
 
-/* XNPREP_UTS46_ERROR_P4 and so on: each status code's bit in an error set, as a mask
-   (test with errors & XNPREP_UTS46_ERROR_B5). */
+/** XNPREP_UTS46_ERROR_P4 and so on: each status code's bit in an error set, as a mask
+   (test with errors & XNPREP_UTS46_ERROR_B5); XNPREP_UTS46_ERROR_NONE is the empty set. */
 #define XNPREP_UTS46_ERROR_MASK(name, bit) XNPREP_UTS46_ERROR_##name = 1 << (bit),
-enum { XNPREP_UTS46_STATUS_CODES(XNPREP_UTS46_ERROR_MASK) };
+enum { XNPREP_UTS46_STATUS_CODES(XNPREP_UTS46_ERROR_MASK) XNPREP_UTS46_ERROR_NONE = 0 };
 #undef XNPREP_UTS46_ERROR_MASK
 
-/* Result codes of the two processing functions. */
+/** Result codes of the two processing functions. */
 typedef enum {
   XNPREP_UTS46_SUCCESS = 0,
   XNPREP_UTS46_ERRORS_RECORDED = 1,
@@ -98,7 +100,7 @@ typedef enum {
   XNPREP_UTS46_MALLOC_ERROR = 201
 } xnprep_uts46_rc;
 
-/* Every xnprep_uts46_rc value as X(code, text), text being what xnprep_uts46_strerror
+/** Every xnprep_uts46_rc value as X(code, text), text being what xnprep_uts46_strerror
    gives it. */
 #define XNPREP_UTS46_CODES(X)                                           \
   X(XNPREP_UTS46_SUCCESS, "Success")                                    \
@@ -106,7 +108,7 @@ typedef enum {
   X(XNPREP_UTS46_INVALID_UTF8, "Input is not valid UTF-8")              \
   X(XNPREP_UTS46_MALLOC_ERROR, "Cannot allocate memory")
 
-/* UTS #46 ToASCII (section 4.2) of the domain name input[0, length) with the options
+/** UTS #46 ToASCII (section 4.2) of the domain name input[0, length) with the options
    `flags`.  On XNPREP_UTS46_SUCCESS *output receives a new zero-terminated ASCII string
    (release with free or idna_free): the name in lower case, non-ASCII labels in their
    "xn--" form, labels joined by "."; it may be empty when VERIFY_DNS_LENGTH is not set.
@@ -118,7 +120,7 @@ typedef enum {
 int xnprep_uts46_to_ascii(const char *input, size_t length, char **output, int flags,
                           uint64_t *errors);
 
-/* UTS #46 ToUnicode (section 4.3): as xnprep_uts46_to_ascii, but *output receives the
+/** UTS #46 ToUnicode (section 4.3): as xnprep_uts46_to_ascii, but *output receives the
    processed name as zero-terminated UTF-8 (labels decoded from "xn--" form, mapped and
    normalized, joined by ".") both on XNPREP_UTS46_SUCCESS and on
    XNPREP_UTS46_ERRORS_RECORDED, as the standard asks; null only on the other results.
@@ -128,21 +130,21 @@ int xnprep_uts46_to_ascii(const char *input, size_t length, char **output, int f
 int xnprep_uts46_to_unicode(const char *input, size_t length, char **output, int flags,
                             uint64_t *errors);
 
-/* The version of the Unicode and IDNA data behind UTS #46 processing and the IDNA2008
+/** The version of the Unicode and IDNA data behind UTS #46 processing and the IDNA2008
    checks, e.g. "17.0.0"; a constant string. */
 const char *xnprep_uts46_unicode_version(void);
 
-/* The name of the status code whose bit is `error_bit` (a set holding exactly one code,
+/** The name of the status code whose bit is `error_bit` (a set holding exactly one code,
    e.g. XNPREP_UTS46_ERROR_B5 gives "B5"); null for an empty set, a
    set of several codes, or a bit no code has.  A constant string. */
 const char *xnprep_uts46_error_name(uint64_t error_bit);
 
-/* Constant English text of an xnprep_uts46_rc value; "Unknown error" for other values. */
+/** Constant English text of an xnprep_uts46_rc value; "Unknown error" for other values. */
 const char *xnprep_uts46_strerror(int rc);
 
 /* ---- IDNA2008 registration checks --------------------------------------------------- */
 
-/* Result codes of the IDNA2008 checks: the rule that failed first. */
+/** Result codes of the IDNA2008 checks: the rule that failed first. */
 typedef enum {
   XNPREP_IDNA2008_SUCCESS = 0,
   XNPREP_IDNA2008_EMPTY_LABEL = 1,
@@ -175,7 +177,7 @@ typedef enum {
   XNPREP_IDNA2008_MALLOC_ERROR = 201
 } xnprep_idna2008_rc;
 
-/* Every xnprep_idna2008_rc value as X(code, text), text being what
+/** Every xnprep_idna2008_rc value as X(code, text), text being what
    xnprep_idna2008_strerror gives it. */
 #define XNPREP_IDNA2008_CODES(X)                                                                \
   X(XNPREP_IDNA2008_SUCCESS, "Success")                                                         \
@@ -211,7 +213,7 @@ typedef enum {
   X(XNPREP_IDNA2008_INVALID_UTF8, "Input is not valid UTF-8")                                   \
   X(XNPREP_IDNA2008_MALLOC_ERROR, "Cannot allocate memory")
 
-/* Checks one label against the IDNA2008 registration rules (RFC 5891 section 4), with
+/** Checks one label against the IDNA2008 registration rules (RFC 5891 section 4), with
    no mapping: a U-label, or an A-label ("xn--" in any case), which must then be the
    lower-case Punycode form of a valid U-label and is checked through it.  Returns
    XNPREP_IDNA2008_SUCCESS or the rule that failed.  When `position` is not null it
@@ -220,14 +222,14 @@ typedef enum {
    or on INVALID_UTF8 and MALLOC_ERROR it is left alone. */
 int xnprep_idna2008_check_label(const char *label, size_t length, size_t *position);
 
-/* Checks a domain name label by label, split at "." only (no other full stop is a
+/** Checks a domain name label by label, split at "." only (no other full stop is a
    separator without mapping); one final "." is allowed.  The Bidi rule applies to every
    label once any label holds right-to-left text (RFC 5893 section 1.4), and the name
    must be at most 253 bytes in A-label form, the final "." excluded.  `position`
    counts code points from the start of the name. */
 int xnprep_idna2008_check_name(const char *name, size_t length, size_t *position);
 
-/* Constant English text of an xnprep_idna2008_rc value; "Unknown error" for other values. */
+/** Constant English text of an xnprep_idna2008_rc value; "Unknown error" for other values. */
 const char *xnprep_idna2008_strerror(int rc);
 
 #ifdef __cplusplus

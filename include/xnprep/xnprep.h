@@ -1,5 +1,8 @@
 /* SPDX-License-Identifier: MIT */
-/* xnprep: the whole C interface. */
+/** \file
+   xnprep: the whole C interface, one header per family.  Every function of the library is
+   thread-safe and keeps no state between calls; only the functions that use the locale's
+   charset read the environment (CHARSET). */
 #ifndef XNPREP_XNPREP_H
 #define XNPREP_XNPREP_H
 

@@ -9,6 +9,13 @@
 #ifndef XNPREP_XNPREP_HPP
 #define XNPREP_XNPREP_HPP
 
+// The standard this header needs, checked first, so that an older one stops here with this
+// message instead of failing inside <variant>.  MSVC reports its standard in _MSVC_LANG
+// (its __cplusplus stays 199711L unless /Zc:__cplusplus is given).
+#if !defined(__cplusplus) || (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "<xnprep/xnprep.hpp> needs C++17 or later; from C or older C++ include <xnprep/xnprep.h>"
+#else
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -741,4 +748,5 @@ inline bool version_at_least(const char *required) noexcept {
 
 }  // namespace xnprep
 
+#endif  // C++17 or later
 #endif  // XNPREP_XNPREP_HPP

@@ -92,7 +92,7 @@ std::span<const std::uint32_t> zero_terminated(const std::uint32_t *input) {
 // label as `ace`, written in `room` (64 bytes) or lying in the label itself.  An empty name
 // and a name that is only a dot (the root) are their own ASCII forms; a trailing dot
 // leaves an empty last label, which stays empty, while any other empty label goes to
-// ToASCII and fails there.  A label's failure leaves *output as it was.
+// ToASCII and fails there.  *output is written only on success.
 template <typename Text, typename AceOf>
 idna_rc name_to_ascii(Text name, char **output, AceOf ace_of) {
   if (name.empty() || separator_length(name, 0) == name.size()) {
@@ -181,7 +181,6 @@ bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
   survey_ascii_name(input, length, beyond_ascii, bad_label);
   if (beyond_ascii) return false;
   if (bad_label) {
-    *output = nullptr;
     rc = IDNA_INVALID_LENGTH;
     return true;
   }
@@ -214,9 +213,9 @@ idna_rc utf8_label_to_ascii(std::string_view label, int flags, CodePointBuffer &
 }
 
 // ToASCII of a UTF-8 name label by label, as idna_to_ascii_8z.  Text that is not
-// well-formed UTF-8 fails before anything else and leaves the result pointer alone: the
-// labels before a failing label have been decoded, and the text after it is checked
-// before its code is returned.
+// well-formed UTF-8 fails as such whatever else is wrong with it: the labels before a
+// failing label have been decoded, and the text after it is checked before its code is
+// returned.
 idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
   CodePointBuffer code_points;
   std::size_t checked_to = 0;  // the text before is known to be well formed
@@ -228,7 +227,6 @@ idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
   if (rc == IDNA_SUCCESS || rc == IDNA_ICONV_ERROR) return rc;
   if (utf8_find_invalid(name.data() + checked_to, name.size() - checked_to) != nullptr)
     return IDNA_ICONV_ERROR;
-  *output = nullptr;
   return rc;
 }
 
@@ -243,18 +241,18 @@ bool well_formed_name(const char *input, std::string_view &name) {
 
 using namespace xnprep;
 
+// Every domain-name function sets *output to null first, so that it is null on any failure.
 extern "C" {
 
 idna_rc idna_to_ascii_4z(const std::uint32_t *input, char **output, int flags) {
-  const idna_rc rc = name_to_ascii(
+  *output = nullptr;
+  return name_to_ascii(
       zero_terminated(input), output,
       [flags](std::span<const std::uint32_t> label, char *room, std::string_view &ace) {
         const idna_rc label_rc = label_to_ascii(label, room, flags);
         if (label_rc == IDNA_SUCCESS) ace = room;
         return label_rc;
       });
-  if (rc != IDNA_SUCCESS) *output = nullptr;
-  return rc;
 }
 
 idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output, int flags) {
@@ -276,18 +274,21 @@ idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output,
 }
 
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags) {
+  *output = nullptr;
   idna_rc rc;
   if ((flags & IDNA_USE_STD3_ASCII_RULES) == 0 && ascii_name_to_ascii(input, output, rc)) return rc;
   return utf8_name_to_ascii(input, output, flags);
 }
 
 idna_rc idna_to_ascii_lz(const char *input, char **output, int flags) {
+  *output = nullptr;
   return with_converted_input<char>(
       [&] { return stringprep_locale_to_utf8(input); },
       [&](const char *utf8) { return idna_to_ascii_8z(utf8, output, flags); });
 }
 
 idna_rc idna_to_unicode_8z4z(const char *input, std::uint32_t **output, int flags) {
+  *output = nullptr;
   return with_converted_input<std::uint32_t>(
       [&] { return stringprep_utf8_to_ucs4(input, -1, nullptr); },
       [&](const std::uint32_t *ucs4) { return idna_to_unicode_4z4z(ucs4, output, flags); });
@@ -295,6 +296,7 @@ idna_rc idna_to_unicode_8z4z(const char *input, std::uint32_t **output, int flag
 
 // ToUnicode of a name in well-formed UTF-8.
 idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags) {
+  *output = nullptr;
   std::string_view name;
   if (!well_formed_name(input, name)) return IDNA_ICONV_ERROR;
   ByteBuffer unicode_name;
@@ -315,12 +317,14 @@ idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags) {
 }
 
 idna_rc idna_to_unicode_8zlz(const char *input, char **output, int flags) {
+  *output = nullptr;
   return with_converted_output<char>(
       output, [&](char **utf8) { return idna_to_unicode_8z8z(input, utf8, flags); },
       [](const char *utf8) { return stringprep_utf8_to_locale(utf8); });
 }
 
 idna_rc idna_to_unicode_lzlz(const char *input, char **output, int flags) {
+  *output = nullptr;
   return with_converted_input<char>(
       [&] { return stringprep_locale_to_utf8(input); },
       [&](const char *utf8) { return idna_to_unicode_8zlz(utf8, output, flags); });

@@ -12,6 +12,7 @@
 namespace {
 
 const stringprep_profile_step *find_profile(const char *name) {
+  if (name == nullptr) return nullptr;
   for (const stringprep_profile_entry *entry = stringprep_profiles; entry->name != nullptr;
        ++entry) {
     if (std::strcmp(entry->name, name) == 0) return entry->steps;
@@ -21,9 +22,11 @@ const stringprep_profile_step *find_profile(const char *name) {
 
 }  // namespace
 
-// Prepared with unlimited room, the result is allocated once, at its size.
+// Prepared with unlimited room, the result is allocated once, at its size.  *out is null
+// on any failure.
 extern "C" stringprep_rc stringprep_profile(const char *in, char **out, const char *profile,
                                             int flags) {
+  *out = nullptr;
   const stringprep_profile_step *steps = find_profile(profile);
   if (steps == nullptr) return STRINGPREP_UNKNOWN_PROFILE;
   const std::string_view input(in);
@@ -32,8 +35,6 @@ extern "C" stringprep_rc stringprep_profile(const char *in, char **out, const ch
   const stringprep_rc rc = xnprep::prepare_utf8(input, flags, steps, buffer, &same);
   if (rc != STRINGPREP_OK) return rc;
   const std::string_view prepared = same ? input : std::string_view(buffer.data(), buffer.size());
-  char *const result = xnprep::copy_with_terminator(prepared.data(), prepared.size());
-  if (result == nullptr) return STRINGPREP_MALLOC_ERROR;
-  *out = result;
-  return STRINGPREP_OK;
+  *out = xnprep::copy_with_terminator(prepared.data(), prepared.size());
+  return *out != nullptr ? STRINGPREP_OK : STRINGPREP_MALLOC_ERROR;
 }

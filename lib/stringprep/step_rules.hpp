@@ -13,6 +13,19 @@
 
 namespace xnprep {
 
+// Whether a step list can be run at all: there is a list, and every table step that counts
+// rows has its table (a table of no rows may be null).  Any other list is a profile error
+// before any step runs.
+constexpr bool is_runnable_step_list(const stringprep_profile_step *steps) {
+  if (steps == nullptr) return false;
+  for (; steps->kind != 0; ++steps) {
+    const bool has_table =
+        steps->kind >= STRINGPREP_MAP_TABLE && steps->kind <= STRINGPREP_BIDI_L_TABLE;
+    if (has_table && steps->table == nullptr && steps->row_count != 0) return false;
+  }
+  return true;
+}
+
 // A step's non-zero mask skips it when the caller's flags share a bit with the mask.  Only
 // NFKC, mapping and unassigned steps are subject to this.
 constexpr bool masked_out(std::uint32_t mask, int flags) {

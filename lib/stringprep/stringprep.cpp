@@ -94,6 +94,7 @@ extern "C" {
 
 stringprep_rc stringprep_4i(uint32_t *ucs4, size_t *len, size_t maxucs4len, int flags,
                             const stringprep_profile_step *profile) {
+  if (!xnprep::is_runnable_step_list(profile)) return STRINGPREP_PROFILE_ERROR;
   std::size_t length = *len;
   for (const stringprep_profile_step *step = profile; step->kind != 0; ++step) {
     const stringprep_rc rc = xnprep::run_step(*step, ucs4, length, maxucs4len, flags, profile);

@@ -231,10 +231,12 @@ stringprep_rc prepare_step_by_step(std::span<const std::uint32_t> input, int fla
   }
 }
 
-// Calls use(plan) with the plan of the step list, or with null when it has none.
+// Calls use(plan) with the plan of the step list, or with null when it has none; a list
+// that cannot run is a profile error before anything else.
 template <typename Use>
 stringprep_rc with_plan(const stringprep_profile_step *profile, Use use) {
   if (const PreparationPlan *plan = shipped_plan(profile); plan != nullptr) return use(plan);
+  if (!is_runnable_step_list(profile)) return STRINGPREP_PROFILE_ERROR;
   const PreparationPlan plan = plan_of(profile);
   return use(plan.usable ? &plan : nullptr);
 }

@@ -108,15 +108,15 @@ tld_rc tld_get_4(const std::uint32_t *in, size_t inlen, char **out) {
   return extract_tld(in, inlen, out);
 }
 
+// A null input is missing data, like an empty one, and leaves *out null.
 tld_rc tld_get_4z(const std::uint32_t *in, char **out) {
-  if (in == nullptr) return TLD_NODATA;
-  return tld_get_4(in, ucs4_length(in), out);
+  return tld_get_4(in, in != nullptr ? ucs4_length(in) : 0, out);
 }
 
 tld_rc tld_get_z(const char *in, char **out) {
-  if (in == nullptr) return TLD_NODATA;
   // Each byte stands for the code point of the same value; no UTF-8 decoding.
-  return extract_tld(reinterpret_cast<const unsigned char *>(in), std::strlen(in), out);
+  return extract_tld(reinterpret_cast<const unsigned char *>(in),
+                     in != nullptr ? std::strlen(in) : 0, out);
 }
 
 tld_rc tld_check_4t(const std::uint32_t *in, size_t inlen, size_t *errpos, const tld_table *tld) {

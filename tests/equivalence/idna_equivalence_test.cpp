@@ -297,7 +297,7 @@ TEST(IdnaEquivalence, ToAsciiOfAsciiNames) {
       std::uint32_t *ucs4 = stringprep_utf8_to_ucs4(name.c_str(), -1, &count);
       if (ucs4 == nullptr) {
         ASSERT_EQ(rc, IDNA_ICONV_ERROR) << name;
-        ASSERT_EQ(out, reinterpret_cast<char *>(1)) << name;
+        ASSERT_EQ(out, nullptr) << name;
         continue;
       }
       const Converted fast{rc, out ? std::optional<std::string>(out) : std::nullopt};

@@ -207,7 +207,7 @@ TEST(AllocationFailure, StringprepProfile) {
         return;
       }
       EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
-      EXPECT_EQ(out, &marker);
+      EXPECT_EQ(out, nullptr);
       EXPECT_EQ(error, ENOMEM);
     });
   }
@@ -301,8 +301,7 @@ const std::string domain =
 constexpr std::initializer_list<int> domain_memory_codes = {
     IDNA_MALLOC_ERROR, IDNA_STRINGPREP_ERROR, IDNA_ICONV_ERROR};
 
-// A failed input conversion (IDNA_ICONV_ERROR) leaves the result pointer alone; any other
-// failure leaves it null.
+// Any failure leaves the result pointer null.
 template <typename Convert>
 void sweep_to_ascii(Convert convert) {
   sweep([&](long n) {
@@ -317,7 +316,7 @@ void sweep_to_ascii(Convert convert) {
     }
     EXPECT_TRUE(one_of(rc, domain_memory_codes)) << rc;
     EXPECT_EQ(error, ENOMEM);
-    EXPECT_EQ(out, rc == IDNA_ICONV_ERROR ? &marker : nullptr);
+    EXPECT_EQ(out, nullptr);
   });
 }
 
@@ -333,7 +332,7 @@ TEST(AllocationFailure, ToAsciiOfADomain) {
 
 // ToUnicode of a name does not fail because of a label: a label whose conversion runs out
 // of memory comes back unconverted.  The name fails only where its own allocations or
-// conversions do, and a result is then not handed out.
+// conversions do, and the result pointer is then null.
 template <typename Result, typename Convert>
 void sweep_to_unicode(Convert convert) {
   sweep([&](long n) {
@@ -347,7 +346,7 @@ void sweep_to_unicode(Convert convert) {
     }
     EXPECT_TRUE(one_of(rc, {IDNA_MALLOC_ERROR, IDNA_ICONV_ERROR})) << rc;
     EXPECT_EQ(error, ENOMEM);
-    EXPECT_TRUE(out == nullptr || out == &marker);
+    EXPECT_EQ(out, nullptr);
   });
 }
 

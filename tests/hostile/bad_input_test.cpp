@@ -113,20 +113,20 @@ TEST(BadInput, IllFormedUtf8IsRefusedByEveryUtf8EntryPoint) {
     EXPECT_EQ(buffer, before);
     char *prepared = marker<char>();
     EXPECT_EQ(stringprep_profile(text.c_str(), &prepared, "SASLprep", 0), STRINGPREP_ICONV_ERROR);
-    EXPECT_EQ(prepared, marker<char>());
+    EXPECT_EQ(prepared, nullptr);
 
     // The locale variants with CHARSET naming UTF-8 copy the text unchecked, then refuse it
-    // in the UTF-8 step; the result pointer stays untouched throughout.
+    // in the UTF-8 step; the result pointer is null throughout.
     using Idna8 = idna_rc (*)(const char *, char **, int);
     for (const Idna8 convert : {idna_to_ascii_8z, idna_to_ascii_lz, idna_to_unicode_8z8z,
                                 idna_to_unicode_8zlz, idna_to_unicode_lzlz}) {
       char *out = marker<char>();
       EXPECT_EQ(convert(text.c_str(), &out, 0), IDNA_ICONV_ERROR);
-      EXPECT_EQ(out, marker<char>());
+      EXPECT_EQ(out, nullptr);
     }
     std::uint32_t *out4 = marker<std::uint32_t>();
     EXPECT_EQ(idna_to_unicode_8z4z(text.c_str(), &out4, 0), IDNA_ICONV_ERROR);
-    EXPECT_EQ(out4, marker<std::uint32_t>());
+    EXPECT_EQ(out4, nullptr);
 
     // The UTF-8 TLD check reports a failed conversion as no memory.
     std::size_t errpos = 77;
@@ -419,8 +419,10 @@ TEST(BadInput, NullPointersWhereTheInterfaceAllowsThem) {
   EXPECT_EQ(tld, nullptr);
   tld = marker<char>();
   EXPECT_EQ(tld_get_4z(nullptr, &tld), TLD_NODATA);
+  EXPECT_EQ(tld, nullptr);
+  tld = marker<char>();
   EXPECT_EQ(tld_get_z(nullptr, &tld), TLD_NODATA);
-  EXPECT_EQ(tld, marker<char>());
+  EXPECT_EQ(tld, nullptr);
   std::size_t errpos = 77;
   EXPECT_EQ(tld_check_4t(nullptr, 0, &errpos, tld_default_table("fr", nullptr)), TLD_SUCCESS);
   EXPECT_EQ(tld_check_4t(nullptr, 42, &errpos, nullptr), TLD_SUCCESS);

@@ -217,10 +217,10 @@ TEST(ToAsciiDomain, Cases) {
   }
 }
 
-TEST(ToAsciiDomain, InvalidUtf8LeavesTheResultUntouched) {
+TEST(ToAsciiDomain, InvalidUtf8LeavesTheResultNull) {
   char *out = reinterpret_cast<char *>(1);
   EXPECT_EQ(idna_to_ascii_8z("a\xC0\x80", &out, 0), IDNA_ICONV_ERROR);
-  EXPECT_EQ(out, reinterpret_cast<char *>(1));
+  EXPECT_EQ(out, nullptr);
 }
 
 TEST(ToUnicodeDomain, Cases) {
@@ -286,7 +286,7 @@ TEST(LocaleDomain, ConvertsThroughTheCharset) {
                              "cher.de",
                              &out, 0),
             IDNA_ICONV_ERROR);
-  EXPECT_EQ(out, reinterpret_cast<char *>(1));
+  EXPECT_EQ(out, nullptr);
 }
 
 TEST(IdnaStrerror, EveryCode) {

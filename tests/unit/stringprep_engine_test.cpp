@@ -160,6 +160,54 @@ TEST(Stringprep4i, UnknownKindStopsAfterEarlierSteps) {
   EXPECT_EQ(run_4i(bidi_first, {0x61}, 4).rc, STRINGPREP_PROFILE_ERROR);
 }
 
+// A missing step list, or a table step with rows but no table, is an error of the profile
+// before any step runs, in every entry point that takes a step list; a table of no rows
+// may be null.
+TEST(StringprepStepLists, NullListOrTableIsAProfileError) {
+  const stringprep_profile_step null_map[] = {step(STRINGPREP_MAP_TABLE, 0, B_2),
+                                              step(STRINGPREP_MAP_TABLE, 0, nullptr, 3), end_step};
+  const stringprep_profile_step null_prohibit[] = {step(STRINGPREP_PROHIBIT_TABLE, 0, nullptr, 1),
+                                                   end_step};
+  const stringprep_profile_step null_unassigned[] = {
+      step(STRINGPREP_UNASSIGNED_TABLE, 0, nullptr, 2), end_step};
+  const stringprep_profile_step null_bidi_table[] = {
+      step(STRINGPREP_BIDI, 0, nullptr, 0), step(STRINGPREP_BIDI_PROHIBIT_TABLE, 0, C_8),
+      step(STRINGPREP_BIDI_RAL_TABLE, 0, nullptr, 34), step(STRINGPREP_BIDI_L_TABLE, 0, D_2),
+      end_step};
+  const stringprep_profile_step empty_table[] = {step(STRINGPREP_PROHIBIT_TABLE, 0, nullptr, 0),
+                                                 step(STRINGPREP_MAP_TABLE, 0, B_2), end_step};
+  const struct {
+    const char *list;
+    const stringprep_profile_step *steps;
+    int expected_rc;
+  } cases[] = {
+      {"null list", nullptr, STRINGPREP_PROFILE_ERROR},
+      {"mapping without its table", null_map, STRINGPREP_PROFILE_ERROR},
+      {"prohibition without its table", null_prohibit, STRINGPREP_PROFILE_ERROR},
+      {"unassigned check without its table", null_unassigned, STRINGPREP_PROFILE_ERROR},
+      {"bidi table missing", null_bidi_table, STRINGPREP_PROFILE_ERROR},
+      {"null table of no rows", empty_table, STRINGPREP_OK},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.list);
+    const Ucs4 input = {0x41, 0x5D0};
+    const Result ucs4 = run_4i(c.steps, input, 8);
+    EXPECT_EQ(ucs4.rc, c.expected_rc);
+    if (c.expected_rc != STRINGPREP_OK) {
+      EXPECT_EQ(ucs4.text, input);  // no step ran
+    }
+
+    std::uint32_t terminated[8] = {0x41, 0x5D0, 0};
+    EXPECT_EQ(stringprep_4zi(terminated, 8, 0, c.steps), c.expected_rc);
+
+    char utf8[16] = "A\xD7\x90";
+    EXPECT_EQ(stringprep(utf8, sizeof utf8, 0, c.steps), c.expected_rc);
+    if (c.expected_rc != STRINGPREP_OK) {
+      EXPECT_STREQ(utf8, "A\xD7\x90");
+    }
+  }
+}
+
 TEST(Stringprep4zi, CountsUpToTheTerminatorWithinTheCapacity) {
   std::uint32_t abc[4] = {0x61, 0x62, 0x63, 0};
   EXPECT_EQ(stringprep_4zi(abc, 4, 0, stringprep_plain), STRINGPREP_OK);

@@ -43,10 +43,10 @@ std::ostream &operator<<(std::ostream &os, const Outcome<Text> &o) {
 }
 
 Utf8Outcome by_name(const char *profile, int flags, const std::string &input) {
-  char *out = reinterpret_cast<char *>(1);  // must stay untouched on failure
+  char *out = reinterpret_cast<char *>(1);  // must be null after a failure
   const int rc = stringprep_profile(input.c_str(), &out, profile, flags);
   if (rc != STRINGPREP_OK) {
-    EXPECT_EQ(out, reinterpret_cast<char *>(1)) << profile;
+    EXPECT_EQ(out, nullptr) << profile;
     return {rc, ""};
   }
   Utf8Outcome outcome{rc, out};

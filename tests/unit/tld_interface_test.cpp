@@ -250,11 +250,13 @@ TEST(TldExtraction, MissingInput) {
   EXPECT_EQ(tld_get_4(some, 0, &out), TLD_NODATA);
   EXPECT_EQ(out, nullptr);
 
-  // The zero-terminated forms store nothing for a null input.
-  char *untouched = reinterpret_cast<char *>(&untouched);
-  EXPECT_EQ(tld_get_4z(nullptr, &untouched), TLD_NODATA);
-  EXPECT_EQ(tld_get_z(nullptr, &untouched), TLD_NODATA);
-  EXPECT_EQ(untouched, reinterpret_cast<char *>(&untouched));
+  // The zero-terminated forms take a null input as missing data too.
+  out = reinterpret_cast<char *>(&out);
+  EXPECT_EQ(tld_get_4z(nullptr, &out), TLD_NODATA);
+  EXPECT_EQ(out, nullptr);
+  out = reinterpret_cast<char *>(&out);
+  EXPECT_EQ(tld_get_z(nullptr, &out), TLD_NODATA);
+  EXPECT_EQ(out, nullptr);
 
   out = reinterpret_cast<char *>(&out);
   EXPECT_EQ(tld_get_z("", &out), TLD_NODATA);
