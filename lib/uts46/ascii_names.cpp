@@ -72,7 +72,7 @@ class LabelWalk {
   // Whether a label without the ACE prefix breaks the STD3 rules (walking for ToUnicode).
   bool not_std3() const { return not_std3_; }
   // Whether a decoded label is right-to-left.
-  bool right_to_left() const { return summary_.right_to_left; }
+  bool right_to_left() const { return summary_.right_to_left(); }
 
  private:
   const char *out_;

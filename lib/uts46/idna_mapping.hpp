@@ -15,6 +15,8 @@ class IdnaEntry {
  public:
   explicit IdnaEntry(std::uint32_t value) : value_(value) {}
 
+  // The whole value, as the generated tables give it.
+  std::uint32_t value() const { return value_; }
   IdnaStatus status() const { return static_cast<IdnaStatus>(value_ & status_mask); }
   Idna2008Property idna2008() const {
     return static_cast<Idna2008Property>(value_ >> property_shift & property_mask);

@@ -57,9 +57,9 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
     joiners |= c == zero_width_non_joiner || c == zero_width_joiner;
   }
   if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
-  summary.right_to_left = summary.right_to_left || own.right_to_left;
+  summary.add_right_to_left(own);
   if (origin.decoded) {
-    if (own.nfc_sensitive) {
+    if (own.nfc_sensitive()) {
       CodePointBuffer normalized;
       if (!current_unicode::nfc(label, normalized)) return false;
       if (!std::equal(label.begin(), label.end(), normalized.begin(), normalized.end()))

@@ -20,22 +20,28 @@ namespace xnprep::uts46 {
 // name holding it would come back as a different, shorter name.  Written without
 // branches, as it runs for every code point.
 inline bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
-  return ((status != IdnaStatus::valid) & (transitional | (status != IdnaStatus::deviation))) |
-         (c == 0);
+  const unsigned passing = 1u << static_cast<unsigned>(IdnaStatus::valid) |
+                           static_cast<unsigned>(!transitional)
+                               << static_cast<unsigned>(IdnaStatus::deviation);
+  return ((passing >> static_cast<unsigned>(status) & 1u) == 0) | (c == 0);
 }
 
 // What the checks after mapping need to know of a text's code points, gathered as they
-// are looked up anyway.
+// are looked up anyway: whether one is refused, and the values of their entries or'ed,
+// which hold whether one makes the text NFC-sensitive or right-to-left.
 struct TextSummary {
   bool refused = false;  // by criterion 7
-  bool nfc_sensitive = false;
-  bool right_to_left = false;
+  std::uint32_t entries = 0;
 
   void add(std::uint32_t c, IdnaEntry entry, bool transitional) {
     refused |= uts46::refused(c, entry.status(), transitional);
-    nfc_sensitive |= entry.nfc_sensitive();
-    right_to_left |= entry.right_to_left();
+    entries |= entry.value();
   }
+  bool nfc_sensitive() const { return (entries & nfc_sensitive_bit) != 0; }
+  bool right_to_left() const { return (entries & right_to_left_bit) != 0; }
+  // Makes the text count as right-to-left, or as right-to-left when `other` is.
+  void add_right_to_left() { entries |= right_to_left_bit; }
+  void add_right_to_left(const TextSummary &other) { entries |= other.entries & right_to_left_bit; }
 };
 
 // How a label came to be validated.

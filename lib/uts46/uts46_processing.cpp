@@ -136,14 +136,14 @@ Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcep
   // "xn--" label that fails to decode is not checked.
   TextSummary summary = mapper.summary();
   std::span<const std::uint32_t> text{mapped.data(), mapped.size()};
-  if (summary.nfc_sensitive) {
+  if (summary.nfc_sensitive()) {
     if (!current_unicode::nfc(text, normalized)) return Utf8Result::no_memory;
     text = {normalized.data(), normalized.size()};
   }
-  const bool statuses_known = !summary.nfc_sensitive && !summary.refused;
+  const bool statuses_known = !summary.nfc_sensitive() && !summary.refused;
   // Composition could make a right-to-left code point of others: the Bidi rule then looks
   // for itself.
-  if (summary.nfc_sensitive) summary.right_to_left = true;
+  if (summary.nfc_sensitive()) summary.add_right_to_left();
   out.text.clear();
   out.labels.clear();
   out.errors = 0;
@@ -163,7 +163,7 @@ Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcep
   for (std::size_t i = 0; i < out.labels.size(); ++i)
     if (out.labels[i].begin == out.labels[i].end && (i + 1 < out.labels.size() || i == 0))
       out.errors |= XNPREP_UTS46_ERROR_X4_2;
-  if (has(flags, XNPREP_UTS46_CHECK_BIDI) && summary.right_to_left) check_bidi(out);
+  if (has(flags, XNPREP_UTS46_CHECK_BIDI) && summary.right_to_left()) check_bidi(out);
   return Utf8Result::ok;
 }
 
