@@ -62,6 +62,51 @@ namespace xnprep::bootstring {
   return status;
 }
 
+// Inputs of at most this many bytes take decode_by_placing.
+inline constexpr std::size_t max_placed_input = 64;
+
+// The decoder's main loop step by step, after decode_basic, for an input of at most
+// max_placed_input bytes: notes each insertion as it comes and places every code point
+// (and case flag) at the end, a code point's place being its index at its insertion,
+// moved on by one for each later insertion at or before it.  So no loop runs as long as
+// the data says, whose end a processor cannot foresee, as moving the tail would.  Sets
+// `out` to the number of code points, on success.
+template <typename Digit>
+[[gnu::always_inline]] inline punycode_status decode_by_placing(
+    const Digit *bytes, std::size_t digits_start, std::size_t length, u32 basic_count,
+    std::size_t max_out, std::uint32_t *output, unsigned char *case_flags, u32 &out,
+    const DigitValues &values = digit_values) {
+  u32 count = basic_count, inserted = 0;
+  u32 code_points[max_placed_input], indexes[max_placed_input];
+  bool upper[max_placed_input];
+  const punycode_status status = decode_insertions(
+      bytes, digits_start, length, count, max_out,
+      [&](u32 n, u32 i, bool upper_digit, u32) {
+        code_points[inserted] = n;
+        upper[inserted] = upper_digit;
+        indexes[inserted++] = i;
+      },
+      values);
+  if (status != PUNYCODE_SUCCESS) return status;
+  const auto place = [&](u32 index, u32 after) {
+    for (u32 later = after; later < inserted; ++later) index += indexes[later] <= index;
+    return index;
+  };
+  // The basic code points only move on, and keep their order: the last moves first.
+  for (u32 b = basic_count; b-- > 0;) {
+    const u32 to = place(b, 0);
+    output[to] = output[b];
+    if (case_flags != nullptr) case_flags[to] = case_flags[b];
+  }
+  for (u32 k = 0; k < inserted; ++k) {
+    const u32 to = place(indexes[k], k + 1);
+    output[to] = code_points[k];
+    if (case_flags != nullptr) case_flags[to] = upper[k];
+  }
+  out = count;
+  return PUNYCODE_SUCCESS;
+}
+
 // punycode_decode step by step.
 inline punycode_status decode_step_by_step(std::size_t input_length, const char input[],
                                            std::size_t *output_length, std::uint32_t output[],
@@ -73,8 +118,11 @@ inline punycode_status decode_step_by_step(std::size_t input_length, const char 
   punycode_status status =
       decode_basic(bytes, input_length, max_out, output, case_flags, basic_count, digits_start);
   if (status == PUNYCODE_SUCCESS)
-    status = decode_by_insertions(bytes, digits_start, input_length, basic_count, max_out, output,
-                                  case_flags, out);
+    status = input_length <= max_placed_input
+                 ? decode_by_placing(bytes, digits_start, input_length, basic_count, max_out,
+                                     output, case_flags, out)
+                 : decode_by_insertions(bytes, digits_start, input_length, basic_count, max_out,
+                                        output, case_flags, out);
   if (status == PUNYCODE_SUCCESS) *output_length = out;
   return status;
 }

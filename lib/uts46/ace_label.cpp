@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include <xnprep/punycode.h>
 
 #include "punycode/bootstring.hpp"
+#include "punycode/punycode_decoder.hpp"
 
 namespace xnprep::uts46 {
 
@@ -23,40 +23,20 @@ constexpr bool is_low_surrogate(std::uint32_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// The text of a label: longer text takes the library's decoder.
-constexpr std::size_t max_short_text = 64;
-
-// Decodes the ASCII `rest` of at most max_short_text bytes, whose digits start at
-// `digits`, into `out`, which has room for one code point per byte.  The decoder's
-// insertions are noted as they come and placed at the end: a code point's place is its
-// index at its insertion, moved on by one for each later insertion at or before it.  So
-// no loop runs as long as the data says, whose end a processor cannot foresee.
+// Decodes the ASCII `rest`, of at most bootstring::max_placed_input bytes, whose digits
+// start at `digits`, into `out`, which has room for one code point per byte.
 template <typename Character>
 Decoded decode_short(std::span<const Character> rest, std::size_t digits,
                      CodePointBuffer &out) noexcept {
-  using bootstring::u32;
-  const u32 basic = static_cast<u32>(digits > 0 ? digits - 1 : 0);
-  u32 count = basic, inserted = 0;
-  u32 code_points[max_short_text], indexes[max_short_text];
-  bool surrogate = false;
-  const punycode_status status = bootstring::decode_insertions(
-      rest.data(), digits, rest.size(), count, rest.size(),
-      [&](u32 n, u32 i, bool, u32) {
-        surrogate |= is_low_surrogate(n);
-        code_points[inserted] = n;
-        indexes[inserted++] = i;
-      },
-      strict_digit_values);
-  if (status != PUNYCODE_SUCCESS || surrogate) return Decoded::invalid;
-  const auto place = [&](u32 index, u32 after, std::uint32_t c) {
-    for (u32 later = after; later < inserted; ++later) index += indexes[later] <= index;
-    out[index] = c;
-  };
-  for (u32 b = 0; b < basic; ++b)
-    place(b, 0, static_cast<std::make_unsigned_t<Character>>(rest[b]));
-  for (u32 k = 0; k < inserted; ++k) place(indexes[k], k + 1, code_points[k]);
+  const auto basic = static_cast<bootstring::u32>(digits > 0 ? digits - 1 : 0);
+  std::copy(rest.begin(), rest.begin() + basic, out.begin());
+  bootstring::u32 count = 0;
+  if (bootstring::decode_by_placing(rest.data(), digits, rest.size(), basic, rest.size(),
+                                    out.data(), nullptr, count,
+                                    strict_digit_values) != PUNYCODE_SUCCESS)
+    return Decoded::invalid;
   out.resize(count);
-  return Decoded::ok;
+  return std::none_of(out.begin(), out.end(), is_low_surrogate) ? Decoded::ok : Decoded::invalid;
 }
 
 // The same for longer text through the library's decoder, which takes its bulk method
@@ -87,8 +67,8 @@ Decoded decode_strictly(std::span<const Character> rest, CodePointBuffer &out) n
   const auto delimiter = static_cast<std::size_t>(rest.rend() - last);  // its place + 1, or 0
   const std::size_t digits = delimiter > 1 ? delimiter : 0;
   if (!out.resize(rest.size())) return Decoded::no_memory;
-  return rest.size() <= max_short_text ? decode_short(rest, digits, out)
-                                       : decode_long(rest, digits, out);
+  return rest.size() <= bootstring::max_placed_input ? decode_short(rest, digits, out)
+                                                     : decode_long(rest, digits, out);
 }
 
 }  // namespace
