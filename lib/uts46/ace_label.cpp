@@ -17,10 +17,18 @@ namespace {
 
 using bootstring::strict_digit_values;
 
-// Code points that are no Unicode scalar values but that the library's decoder lets pass:
-// the low surrogates (it refuses the high ones and whatever lies beyond U+10FFFF).
-constexpr bool is_low_surrogate(std::uint32_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
+// What decoding found, from the code points it gave: invalid with a low surrogate, which
+// is no Unicode scalar value but which the library's decoder lets pass (it refuses the
+// high ones and whatever lies beyond U+10FFFF), else ascii or ok.  One pass without a
+// branch on the data.
+Decoded verdict(const CodePointBuffer &out) {
+  std::uint32_t bits = 0;
+  bool low_surrogate = false;
+  for (const std::uint32_t c : out) {
+    bits |= c;
+    low_surrogate |= c >= 0xDC00 && c <= 0xDFFF;
+  }
+  return low_surrogate ? Decoded::invalid : bits < 0x80 ? Decoded::ascii : Decoded::ok;
 }
 
 // Decodes the ASCII `rest`, of at most bootstring::max_placed_input bytes, whose digits
@@ -36,7 +44,7 @@ Decoded decode_short(std::span<const Character> rest, std::size_t digits,
                                     strict_digit_values) != PUNYCODE_SUCCESS)
     return Decoded::invalid;
   out.resize(count);
-  return std::none_of(out.begin(), out.end(), is_low_surrogate) ? Decoded::ok : Decoded::invalid;
+  return verdict(out);
 }
 
 // The same for longer text through the library's decoder, which takes its bulk method
@@ -56,15 +64,15 @@ Decoded decode_long(std::span<const Character> rest, std::size_t digits,
   if (punycode_decode(ascii.size(), ascii.data(), &length, out.data(), nullptr) != PUNYCODE_SUCCESS)
     return Decoded::invalid;
   out.resize(length);
-  return std::none_of(out.begin(), out.end(), is_low_surrogate) ? Decoded::ok : Decoded::invalid;
+  return verdict(out);
 }
 
 template <typename Character>
 Decoded decode_strictly(std::span<const Character> rest, CodePointBuffer &out) noexcept {
   // The basic code points run up to the last delimiter, and the digits follow it; a
   // delimiter in first place delimits nothing and is read as a digit, which it is not.
-  const auto last = std::find(rest.rbegin(), rest.rend(), '-');
-  const auto delimiter = static_cast<std::size_t>(rest.rend() - last);  // its place + 1, or 0
+  std::size_t delimiter = 0;  // its place + 1, or 0
+  for (std::size_t i = 0; i < rest.size(); ++i) delimiter = rest[i] == '-' ? i + 1 : delimiter;
   const std::size_t digits = delimiter > 1 ? delimiter : 0;
   if (!out.resize(rest.size())) return Decoded::no_memory;
   return rest.size() <= bootstring::max_placed_input ? decode_short(rest, digits, out)

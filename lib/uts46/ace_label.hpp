@@ -14,9 +14,10 @@ namespace xnprep::uts46 {
 
 // The rest of an "xn--" label (the code points after the prefix) decoded into `out`:
 // invalid when it is not valid Punycode, that is a digit other than a-z, A-Z and 0-9, an
-// overflow, or a code point that is not a Unicode scalar value.  Every code point of
-// `rest` must be below 0x80 (bytes or code points).
-enum class Decoded { ok, invalid, no_memory };
+// overflow, or a code point that is not a Unicode scalar value; ascii when it decodes to
+// ASCII only (or to nothing), which no A-label may.  Every code point of `rest` must be
+// below 0x80 (bytes or code points).
+enum class Decoded { ok, ascii, invalid, no_memory };
 
 Decoded decode_punycode(std::span<const std::uint32_t> rest, CodePointBuffer &out) noexcept;
 Decoded decode_punycode(std::string_view rest, CodePointBuffer &out) noexcept;

@@ -34,12 +34,12 @@ Idna2008Verdict read_a_label(std::span<const std::uint32_t> label, CodePointBuff
   switch (decode_punycode(label.subspan(4), u_label)) {
     case Decoded::ok:
       break;
+    case Decoded::ascii:  // the empty label too
     case Decoded::invalid:
       return invalid_ace;
     case Decoded::no_memory:
       return no_memory;
   }
-  if (is_ascii({u_label.data(), u_label.size()})) return invalid_ace;  // the empty label too
   ByteBuffer encoded;
   switch (append_ace_label({u_label.data(), u_label.size()}, encoded)) {
     case Encoded::ok:

@@ -38,7 +38,7 @@ AceConversion convert_ace(Label label, int flags, CodePointBuffer &decoded, Erro
     return AceConversion::kept;
   }
   const std::span<const std::uint32_t> text{decoded.data(), decoded.size()};
-  if (text.empty() || is_ascii(text)) errors |= XNPREP_UTS46_ERROR_P4;
+  if (result == Decoded::ascii) errors |= XNPREP_UTS46_ERROR_P4;
   if (!text.empty() && !validate(text, {true, false}, false, flags, errors, summary))
     return AceConversion::no_memory;
   return AceConversion::decoded;
