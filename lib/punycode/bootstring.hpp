@@ -84,28 +84,37 @@ constexpr char encode_digit(u32 d, bool upper) {
   return static_cast<char>(d + 22 + 75 * letter - 32 * (letter & static_cast<u32>(upper)));
 }
 
-// The value of each byte as a digit; base for bytes that are none.
+// What a decoder reads: the value of each byte as a digit (base for bytes that are
+// none), and the code points it refuses.
 using DigitValues = std::array<std::uint8_t, 256>;
 
-// Wider than the inverse of encode_digit: the bytes 0x16 to 0x2F (controls, blank, "!" to
-// "/") are read as the digit values 0 to 25, as the digits below "0" fall out of the one
-// range test for "0".."9".
-inline constexpr DigitValues digit_values = [] {
-  DigitValues values{};
-  values.fill(static_cast<std::uint8_t>(base));
-  for (u32 c = 0x16; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - 0x16);
-  for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
-  return values;
-}();
+// The library's Punycode: digits wider than the inverse of encode_digit, as the bytes
+// 0x16 to 0x2F (controls, blank, "!" to "/") are read as the digit values 0 to 25, the
+// digits below "0" falling out of the one range test for "0".."9"; and code points refused
+// as the encoder refuses them.
+struct LenientDigits {
+  static constexpr DigitValues values = [] {
+    DigitValues values{};
+    values.fill(static_cast<std::uint8_t>(base));
+    for (u32 c = 0x16; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - 0x16);
+    for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
+    return values;
+  }();
+  static constexpr bool refused(u32 cp) { return is_refused(cp); }
+};
 
-// The digits of RFC 3492 section 5 and nothing else: a-z, A-Z and 0-9.
-inline constexpr DigitValues strict_digit_values = [] {
-  DigitValues values{};
-  values.fill(static_cast<std::uint8_t>(base));
-  for (u32 d = 0; d < 10; ++d) values['0' + d] = static_cast<std::uint8_t>(26 + d);
-  for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
-  return values;
-}();
+// Punycode as an A-label holds it: the digits of RFC 3492 section 5 and nothing else
+// (a-z, A-Z and 0-9), and only Unicode scalar values.
+struct StrictDigits {
+  static constexpr DigitValues values = [] {
+    DigitValues values{};
+    values.fill(static_cast<std::uint8_t>(base));
+    for (u32 d = 0; d < 10; ++d) values['0' + d] = static_cast<std::uint8_t>(26 + d);
+    for (u32 d = 0; d < 26; ++d) values['A' + d] = values['a' + d] = static_cast<std::uint8_t>(d);
+    return values;
+  }();
+  static constexpr bool refused(u32 cp) { return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF); }
+};
 
 // Writes delta as a generalized variable-length integer (RFC 3492 section 3.3) at
 // output[out], the last digit in upper case when `upper`; false when the capacity runs out.
@@ -125,16 +134,18 @@ inline bool write_integer(u32 delta, u32 bias, bool upper, char *output, std::si
 }
 
 // The decoder's main loop (RFC 3492 section 6.2) over the digits bytes[start, length),
-// which hold no byte of 0x80 or above (bytes, or code points below 0x80), valued by
-// `values`.  `out` code points are already in place; each decoded code point n goes to
-// index i among them through insert(n, i, upper, out), upper telling whether its last
-// digit was an upper-case letter, and `out` grows by one.  Stops at the first failure and
-// returns its status.  Always inlined, so that `out`, when a local of the caller, stays
+// which hold no byte of 0x80 or above (bytes, or code points below 0x80), read as
+// `Reading` says (LenientDigits or StrictDigits).  `out` code points are already in place; each
+// decoded code point n goes to index i among them through insert(n, i, upper, out), upper telling
+// whether its last digit was an upper-case letter, and `out` grows by one.  Stops at the first
+// failure and returns its status.  Always inlined, so that `out`, when a local of the caller, stays
 // out of memory.
-template <typename Digit, typename Insert>
-[[gnu::always_inline]] inline punycode_status decode_insertions(
-    const Digit *bytes, std::size_t start, std::size_t length, u32 &out, std::size_t max_out,
-    Insert insert, const DigitValues &values = digit_values) {
+template <typename Reading = LenientDigits, typename Digit, typename Insert>
+[[gnu::always_inline]] inline punycode_status decode_insertions(const Digit *bytes,
+                                                                std::size_t start,
+                                                                std::size_t length, u32 &out,
+                                                                std::size_t max_out,
+                                                                Insert insert) {
   u32 n = initial_n, i = 0, bias = initial_bias;
   for (std::size_t in = start; in < length;) {
     // The next insertion offset, a generalized variable-length integer added to i.
@@ -146,7 +157,7 @@ template <typename Digit, typename Insert>
     // 2^24 + 35 * (35^6 - 1) / 34 < 2^32.  Those that follow are checked.
     for (const u32 unchecked = i < u32{1} << 24 ? 6 * base : 0; k <= unchecked; k += base) {
       if (in >= length) return PUNYCODE_BAD_INPUT;
-      const u32 digit = values[static_cast<unsigned char>(bytes[in++])];
+      const u32 digit = Reading::values[static_cast<unsigned char>(bytes[in++])];
       if (digit >= base) return PUNYCODE_BAD_INPUT;
       i += digit * w;
       const u32 t = threshold(k, bias);
@@ -156,7 +167,7 @@ template <typename Digit, typename Insert>
     }
     for (; !read; k += base) {
       if (in >= length) return PUNYCODE_BAD_INPUT;
-      const u32 digit = values[static_cast<unsigned char>(bytes[in++])];
+      const u32 digit = Reading::values[static_cast<unsigned char>(bytes[in++])];
       if (digit >= base) return PUNYCODE_BAD_INPUT;
       if (std::uint64_t{digit} * w > u32_max - i) return PUNYCODE_OVERFLOW;
       i += digit * w;
@@ -173,7 +184,7 @@ template <typename Digit, typename Insert>
     const u32 steps = divide_small(i, slots);
     if (steps > u32_max - n) return PUNYCODE_OVERFLOW;
     n += steps;
-    if (is_refused(n)) return PUNYCODE_BAD_INPUT;
+    if (Reading::refused(n)) return PUNYCODE_BAD_INPUT;
     i = static_cast<u32>(i - steps * slots);
     if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
     insert(n, i, is_upper(static_cast<unsigned char>(bytes[in - 1])), out);

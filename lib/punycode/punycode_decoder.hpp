@@ -71,22 +71,19 @@ inline constexpr std::size_t max_placed_input = 64;
 // moved on by one for each later insertion at or before it.  So no loop runs as long as
 // the data says, whose end a processor cannot foresee, as moving the tail would.  Sets
 // `out` to the number of code points, on success.
-template <typename Digit>
+template <typename Reading = LenientDigits, typename Digit>
 [[gnu::always_inline]] inline punycode_status decode_by_placing(
     const Digit *bytes, std::size_t digits_start, std::size_t length, u32 basic_count,
-    std::size_t max_out, std::uint32_t *output, unsigned char *case_flags, u32 &out,
-    const DigitValues &values = digit_values) {
+    std::size_t max_out, std::uint32_t *output, unsigned char *case_flags, u32 &out) {
   u32 count = basic_count, inserted = 0;
   u32 code_points[max_placed_input], indexes[max_placed_input];
   bool upper[max_placed_input];
-  const punycode_status status = decode_insertions(
-      bytes, digits_start, length, count, max_out,
-      [&](u32 n, u32 i, bool upper_digit, u32) {
+  const punycode_status status = decode_insertions<Reading>(
+      bytes, digits_start, length, count, max_out, [&](u32 n, u32 i, bool upper_digit, u32) {
         code_points[inserted] = n;
         upper[inserted] = upper_digit;
         indexes[inserted++] = i;
-      },
-      values);
+      });
   if (status != PUNYCODE_SUCCESS) return status;
   const auto place = [&](u32 index, u32 after) {
     for (u32 later = after; later < inserted; ++later) index += indexes[later] <= index;

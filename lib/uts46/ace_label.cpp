@@ -15,7 +15,7 @@ namespace xnprep::uts46 {
 
 namespace {
 
-using bootstring::strict_digit_values;
+using bootstring::StrictDigits;
 
 // What decoding found, from the code points it gave: invalid with a low surrogate, which
 // is no Unicode scalar value but which the library's decoder lets pass (it refuses the
@@ -32,19 +32,20 @@ Decoded verdict(const CodePointBuffer &out) {
 }
 
 // Decodes the ASCII `rest`, of at most bootstring::max_placed_input bytes, whose digits
-// start at `digits`, into `out`, which has room for one code point per byte.
+// start at `digits`, into `out`, which has room for one code point per byte.  The code
+// points it decodes are Unicode scalar values beyond ASCII.
 template <typename Character>
 Decoded decode_short(std::span<const Character> rest, std::size_t digits,
                      CodePointBuffer &out) noexcept {
   const auto basic = static_cast<bootstring::u32>(digits > 0 ? digits - 1 : 0);
   std::copy(rest.begin(), rest.begin() + basic, out.begin());
   bootstring::u32 count = 0;
-  if (bootstring::decode_by_placing(rest.data(), digits, rest.size(), basic, rest.size(),
-                                    out.data(), nullptr, count,
-                                    strict_digit_values) != PUNYCODE_SUCCESS)
+  if (bootstring::decode_by_placing<StrictDigits>(rest.data(), digits, rest.size(), basic,
+                                                  rest.size(), out.data(), nullptr,
+                                                  count) != PUNYCODE_SUCCESS)
     return Decoded::invalid;
   out.resize(count);
-  return verdict(out);
+  return count == basic ? Decoded::ascii : Decoded::ok;
 }
 
 // The same for longer text through the library's decoder, which takes its bulk method
@@ -53,7 +54,7 @@ template <typename Character>
 Decoded decode_long(std::span<const Character> rest, std::size_t digits,
                     CodePointBuffer &out) noexcept {
   const auto strict = [](Character c) {
-    return strict_digit_values[static_cast<unsigned char>(c)] < bootstring::base;
+    return StrictDigits::values[static_cast<unsigned char>(c)] < bootstring::base;
   };
   if (!std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(digits), rest.end(), strict))
     return Decoded::invalid;

@@ -27,9 +27,8 @@ std::span<const std::uint32_t> after_prefix(std::span<const std::uint32_t> label
 
 // A label of bytes or of code points.
 template <typename Label>
-AceConversion convert_ace(Label label, int flags, CodePointBuffer &decoded, ErrorSet &errors,
-                          TextSummary &summary) noexcept {
-  const bool ascii = is_ascii(label);
+AceConversion convert_ace(Label label, bool ascii, int flags, CodePointBuffer &decoded,
+                          ErrorSet &errors, TextSummary &summary) noexcept {
   const Decoded result = ascii ? decode_punycode(after_prefix(label), decoded) : Decoded::invalid;
   if (result == Decoded::no_memory) return AceConversion::no_memory;
   if (result == Decoded::invalid) {
@@ -81,12 +80,12 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
 AceConversion convert_ace_label(std::span<const std::uint32_t> label, int flags,
                                 CodePointBuffer &decoded, ErrorSet &errors,
                                 TextSummary &summary) noexcept {
-  return convert_ace(label, flags, decoded, errors, summary);
+  return convert_ace(label, is_ascii(label), flags, decoded, errors, summary);
 }
 
 AceConversion convert_ace_label(std::string_view label, int flags, CodePointBuffer &decoded,
                                 ErrorSet &errors, TextSummary &summary) noexcept {
-  return convert_ace(label, flags, decoded, errors, summary);
+  return convert_ace(label, true, flags, decoded, errors, summary);
 }
 
 ErrorSet bidi_errors(std::span<const std::uint32_t> label) noexcept {

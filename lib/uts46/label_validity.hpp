@@ -59,7 +59,7 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
 // Step 4 on a label with the ACE prefix: `decoded` receives its rest decoded and validated,
 // or the label is kept as it is when that is not Punycode (an error, unless
 // IgnoreInvalidPunycode lets an ASCII label pass).  Errors go to `errors`, right-to-left
-// code points to `summary`.
+// code points to `summary`.  A label in bytes is one of a name in ASCII.
 enum class AceConversion { decoded, kept, no_memory };
 
 AceConversion convert_ace_label(std::span<const std::uint32_t> label, int flags,
