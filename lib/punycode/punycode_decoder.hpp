@@ -66,37 +66,41 @@ namespace xnprep::bootstring {
 inline constexpr std::size_t max_placed_input = 64;
 
 // The decoder's main loop step by step, after decode_basic, for an input of at most
-// max_placed_input bytes: notes each insertion as it comes and places every code point
-// (and case flag) at the end, a code point's place being its index at its insertion,
-// moved on by one for each later insertion at or before it.  So no loop runs as long as
-// the data says, whose end a processor cannot foresee, as moving the tail would.  Sets
-// `out` to the number of code points, on success.
+// max_placed_input bytes: keeps the place of every code point as the insertions come, all
+// places at once in one loop of a fixed length (the processor's vector unit moves on those
+// at or after each insertion's index, and no loop runs as long as the data says, whose end
+// a processor cannot foresee, as moving the tail would), and puts every code point (and
+// case flag) at its place at the end.  Sets `out` to the number of code points, on
+// success.
 template <typename Reading = LenientDigits, typename Digit>
 [[gnu::always_inline]] inline punycode_status decode_by_placing(
     const Digit *bytes, std::size_t digits_start, std::size_t length, u32 basic_count,
     std::size_t max_out, std::uint32_t *output, unsigned char *case_flags, u32 &out) {
+  static_assert(max_placed_input <= 128, "places are kept in signed bytes");
+  // Places of the basic code points first, then of the inserted ones in order.
+  std::int8_t places[max_placed_input];
+  for (u32 p = 0; p < max_placed_input; ++p) places[p] = static_cast<std::int8_t>(p);
   u32 count = basic_count, inserted = 0;
-  u32 code_points[max_placed_input], indexes[max_placed_input];
+  u32 code_points[max_placed_input];
   bool upper[max_placed_input];
   const punycode_status status = decode_insertions<Reading>(
       bytes, digits_start, length, count, max_out, [&](u32 n, u32 i, bool upper_digit, u32) {
+        const auto index = static_cast<std::int8_t>(i);
+        for (std::int8_t &place : places)
+          place = static_cast<std::int8_t>(place + (place >= index));
+        places[basic_count + inserted] = index;
         code_points[inserted] = n;
-        upper[inserted] = upper_digit;
-        indexes[inserted++] = i;
+        upper[inserted++] = upper_digit;
       });
   if (status != PUNYCODE_SUCCESS) return status;
-  const auto place = [&](u32 index, u32 after) {
-    for (u32 later = after; later < inserted; ++later) index += indexes[later] <= index;
-    return index;
-  };
   // The basic code points only move on, and keep their order: the last moves first.
   for (u32 b = basic_count; b-- > 0;) {
-    const u32 to = place(b, 0);
+    const auto to = static_cast<u32>(places[b]);
     output[to] = output[b];
     if (case_flags != nullptr) case_flags[to] = case_flags[b];
   }
   for (u32 k = 0; k < inserted; ++k) {
-    const u32 to = place(indexes[k], k + 1);
+    const auto to = static_cast<u32>(places[basic_count + k]);
     output[to] = code_points[k];
     if (case_flags != nullptr) case_flags[to] = upper[k];
   }
