@@ -38,7 +38,8 @@ AceConversion convert_ace(Label label, bool ascii, int flags, CodePointBuffer &d
   }
   const std::span<const std::uint32_t> text{decoded.data(), decoded.size()};
   if (result == Decoded::ascii) errors |= XNPREP_UTS46_ERROR_P4;
-  if (!text.empty() && !validate(text, {true, false}, false, flags, errors, summary))
+  bool text_ascii = false;
+  if (!text.empty() && !validate(text, {true, false}, false, flags, errors, summary, text_ascii))
     return AceConversion::no_memory;
   return AceConversion::decoded;
 }
@@ -46,15 +47,18 @@ AceConversion convert_ace(Label label, bool ascii, int flags, CodePointBuffer &d
 }  // namespace
 
 bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
-              int flags, ErrorSet &errors, TextSummary &summary) noexcept {
+              int flags, ErrorSet &errors, TextSummary &summary, bool &ascii) noexcept {
   const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
   TextSummary own;
   bool joiners = false;
+  std::uint32_t bits = 0;
   for (const std::uint32_t c : label) {
     if (!origin.statuses_known) own.add(c, idna_entry(c), transitional);
     if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
     joiners |= c == zero_width_non_joiner || c == zero_width_joiner;
+    bits |= c;
   }
+  ascii = bits < 0x80;
   if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
   summary.add_right_to_left(own);
   if (origin.decoded) {

@@ -52,9 +52,10 @@ struct LabelOrigin {
 
 // Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
 // Criterion 9, the Bidi rule, needs the whole name; the label's right-to-left code points
-// are noted in `summary` for it, unless its statuses are known.
+// are noted in `summary` for it, unless its statuses are known.  Sets `ascii` to whether
+// the label is all ASCII, as it goes by.
 bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
-              int flags, ErrorSet &errors, TextSummary &summary) noexcept;
+              int flags, ErrorSet &errors, TextSummary &summary, bool &ascii) noexcept;
 
 // Step 4 on a label with the ACE prefix: `decoded` receives its rest decoded and validated,
 // or the label is kept as it is when that is not Punycode (an error, unless

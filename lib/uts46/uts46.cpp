@@ -10,7 +10,6 @@
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
 #include "unicode/current_unicode.hpp"
-#include "unicode/utf8.hpp"
 #include "unicode/utf8_buffer.hpp"
 #include "uts46/ace_label.hpp"
 #include "uts46/ascii_names.hpp"
@@ -44,7 +43,7 @@ int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSe
     const ConvertedLabel &label = name.labels[i];
     const std::span<const std::uint32_t> text{name.text.data() + label.begin,
                                               label.end - label.begin};
-    if (is_ascii(text)) {
+    if (label.ascii) {
       if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
       for (const std::uint32_t c : text) out.push_back_unchecked(static_cast<char>(c));
     } else {

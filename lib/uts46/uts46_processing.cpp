@@ -86,25 +86,30 @@ class Mapper {
   TextSummary summary_;
 };
 
-// Step 4 on one label: appends the converted label to out.text and validates it.
+// Step 4 on one label: appends the converted label to out.text and to out.labels, and
+// validates it.
 bool convert_label(std::span<const std::uint32_t> label, int flags, bool statuses_known,
                    ProcessedName &out, TextSummary &summary) {
   const bool transitional = has(flags, XNPREP_UTS46_TRANSITIONAL);
+  const std::size_t begin = out.text.size();
+  bool ascii = true;
   if (!starts_with_ace_prefix(label)) {
-    if (!out.text.append(label.data(), label.size())) return false;
-    return label.empty() ||
-           validate(label, {false, statuses_known}, transitional, flags, out.errors, summary);
+    if (!out.text.append(label.data(), label.size()) ||
+        (!label.empty() && !validate(label, {false, statuses_known}, transitional, flags,
+                                     out.errors, summary, ascii)))
+      return false;
+  } else {
+    CodePointBuffer decoded;
+    const AceConversion conversion = convert_ace_label(label, flags, decoded, out.errors, summary);
+    if (conversion == AceConversion::no_memory) return false;
+    const std::span<const std::uint32_t> text =
+        conversion == AceConversion::decoded
+            ? std::span<const std::uint32_t>{decoded.data(), decoded.size()}
+            : label;
+    if (!out.text.append(text.data(), text.size())) return false;
+    ascii = is_ascii(text);
   }
-  CodePointBuffer decoded;
-  switch (convert_ace_label(label, flags, decoded, out.errors, summary)) {
-    case AceConversion::decoded:
-      return out.text.append(decoded.data(), decoded.size());
-    case AceConversion::kept:
-      return out.text.append(label.data(), label.size());
-    case AceConversion::no_memory:
-      break;
-  }
-  return false;
+  return out.labels.push_back({begin, out.text.size(), ascii});
 }
 
 std::span<const std::uint32_t> label_text(const ProcessedName &name, const ConvertedLabel &label) {
@@ -151,9 +156,7 @@ Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcep
     const std::size_t stop = static_cast<std::size_t>(
         std::find(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), full_stop) -
         text.begin());
-    const std::size_t begin = out.text.size();
-    if (!convert_label(text.subspan(start, stop - start), flags, statuses_known, out, summary) ||
-        !out.labels.push_back({begin, out.text.size()}))
+    if (!convert_label(text.subspan(start, stop - start), flags, statuses_known, out, summary))
       return Utf8Result::no_memory;
     if (stop == text.size()) break;
     if (!out.text.push_back(full_stop)) return Utf8Result::no_memory;

@@ -20,6 +20,7 @@ namespace xnprep::uts46 {
 
 struct ConvertedLabel {
   std::size_t begin, end;  // within ProcessedName::text
+  bool ascii;              // whether the text is all ASCII
 };
 
 struct ProcessedName {
