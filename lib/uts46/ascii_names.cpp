@@ -23,12 +23,14 @@ using namespace byte_words;
 // from the first one on, the name's UTF-8 is written to `unicode`.
 class LabelWalk {
  public:
-  LabelWalk(const char *out, int flags, Operation operation, bool verify_lengths,
+  // `breaks_std3`: whether a byte of the name breaks the STD3 rules.
+  LabelWalk(const char *out, int flags, Operation operation, bool verify_lengths, bool breaks_std3,
             ByteBuffer &unicode)
       : out_(out),
         flags_(flags),
         decodes_ace_(operation == Operation::to_unicode),
         verify_lengths_(verify_lengths),
+        std3_by_label_(decodes_ace_ && breaks_std3),
         unicode_(unicode) {}
 
   // The label that ends at `end` (a dot, or the end of the name, `last`); false when memory
@@ -54,7 +56,7 @@ class LabelWalk {
     } else {
       if (ace_labels_ && !unicode_.append(label.data(), label.size())) return false;
       if (!empty && (flags_ & XNPREP_UTS46_CHECK_HYPHENS) != 0) found_ |= hyphen_errors(label);
-      if (decodes_ace_)
+      if (std3_by_label_)
         not_std3_ = not_std3_ || !std::all_of(label.begin(), label.end(), is_std3_character);
     }
     // Empty: an error unless it is the root label, the last of two or more.
@@ -69,7 +71,8 @@ class LabelWalk {
   bool empty_non_root() const { return empty_non_root_; }
   // Whether a label had the ACE prefix, and the name's UTF-8 is in `unicode`.
   bool ace_labels() const { return ace_labels_; }
-  // Whether a label without the ACE prefix breaks the STD3 rules (walking for ToUnicode).
+  // Whether a label without the ACE prefix breaks the STD3 rules (walking for ToUnicode
+  // a name with a byte that does).
   bool not_std3() const { return not_std3_; }
   // Whether a decoded label is right-to-left.
   bool right_to_left() const { return summary_.right_to_left(); }
@@ -77,7 +80,7 @@ class LabelWalk {
  private:
   const char *out_;
   int flags_;
-  bool decodes_ace_, verify_lengths_;
+  bool decodes_ace_, verify_lengths_, std3_by_label_;
   ByteBuffer &unicode_;
   std::size_t start_ = 0;
   ErrorSet found_ = 0;
@@ -162,7 +165,7 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
 
   const bool verify_lengths =
       operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
-  LabelWalk walk{out, flags, operation, verify_lengths, unicode};
+  LabelWalk walk{out, flags, operation, verify_lengths, not_std3, unicode};
   // Labels that are not empty, neither start nor end with a hyphen nor have two in a row,
   // and, for ToASCII, have at most 63 bytes, break no label criterion but the STD3 rules:
   // only other names are walked label by label.
