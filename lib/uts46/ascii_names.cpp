@@ -113,6 +113,38 @@ std::uint64_t std3_or_dot(std::uint64_t lower) {
   return bytes_between(lower, 'a', 'z') | bytes_between(lower, '0', '9') | hyphens_or_dots(lower);
 }
 
+ErrorSet std3_errors(int flags, bool breaks_std3) {
+  return (flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && breaks_std3 ? XNPREP_UTS46_ERROR_U1
+                                                                         : 0;
+}
+
+// The rest of process_ascii_name for a name whose labels must be walked one by one, once
+// `out` holds it mapped; `breaks_std3` tells whether a byte of it breaks the STD3 rules.
+[[gnu::noinline]] AsciiName walk_labels(std::string_view input, int flags, Operation operation,
+                                        const char *out, bool breaks_std3, ByteBuffer &unicode,
+                                        ErrorSet &errors) noexcept {
+  const std::size_t length = input.size();
+  const bool verify_lengths =
+      operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
+  LabelWalk walk{out, flags, operation, verify_lengths, breaks_std3, unicode};
+  // The words of out, letters after the name included, give the dots.
+  for (std::size_t k = 0; k < length; k += 8)
+    for (std::uint64_t dots = bytes_equal(load(out + k), '.'); dots != 0; dots &= dots - 1)
+      if (!walk.end_label(k + first_byte(dots), false)) return AsciiName::no_memory;
+  if (!walk.end_label(length, true)) return AsciiName::no_memory;
+  // A label with the ACE prefix is held to the STD3 rules once decoded, and not at all when
+  // it is not Punycode.
+  ErrorSet found =
+      walk.found() | std3_errors(flags, walk.ace_labels() ? walk.not_std3() : breaks_std3);
+  if (operation == Operation::to_unicode && walk.empty_non_root()) found |= XNPREP_UTS46_ERROR_X4_2;
+  if (verify_lengths && !dns_name_length_ok(input)) found |= XNPREP_UTS46_ERROR_A4_1;
+  if ((flags & XNPREP_UTS46_CHECK_BIDI) != 0 && walk.right_to_left() &&
+      !check_bidi({unicode.data(), unicode.size()}, found))
+    return AsciiName::no_memory;
+  errors = found;
+  return walk.ace_labels() ? AsciiName::processed_to_unicode : AsciiName::processed;
+}
+
 }  // namespace
 
 AsciiName process_ascii_name(std::string_view input, int flags, Operation operation, char *out,
@@ -163,35 +195,15 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
     if (!map_word(word | letters, i)) return AsciiName::beyond;
   }
 
-  const bool verify_lengths =
-      operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
-  LabelWalk walk{out, flags, operation, verify_lengths, not_std3, unicode};
   // Labels that are not empty, neither start nor end with a hyphen nor have two in a row,
-  // and, for ToASCII, have at most 63 bytes, break no label criterion but the STD3 rules:
-  // only other names are walked label by label.
+  // and, for ToASCII, have at most 63 bytes (as the name then is: 1 to 63), break no label
+  // criterion but the STD3 rules: only other names are walked label by label.
   const auto special = [](char c) { return c == '-' || c == '.'; };
   const bool plain = !neighbours && length >= 1 && !special(out[0]) && !special(out[length - 1]) &&
                      (to_unicode || length <= 63);
-  if (!plain) {
-    // The words of out, letters after the name included, give the dots.
-    for (std::size_t k = 0; k < length; k += 8)
-      for (std::uint64_t dots = bytes_equal(load(out + k), '.'); dots != 0; dots &= dots - 1)
-        if (!walk.end_label(k + first_byte(dots), false)) return AsciiName::no_memory;
-    if (!walk.end_label(length, true)) return AsciiName::no_memory;
-  }
-  ErrorSet found = walk.found();
-  // A label with the ACE prefix is held to the STD3 rules once decoded, and not at all when
-  // it is not Punycode.
-  const bool breaks_std3 = walk.ace_labels() ? walk.not_std3() : not_std3;
-  if ((flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && breaks_std3)
-    found |= XNPREP_UTS46_ERROR_U1;
-  if (to_unicode && walk.empty_non_root()) found |= XNPREP_UTS46_ERROR_X4_2;
-  if (verify_lengths && !dns_name_length_ok(input)) found |= XNPREP_UTS46_ERROR_A4_1;
-  if ((flags & XNPREP_UTS46_CHECK_BIDI) != 0 && walk.right_to_left() &&
-      !check_bidi({unicode.data(), unicode.size()}, found))
-    return AsciiName::no_memory;
-  errors = found;
-  return walk.ace_labels() ? AsciiName::processed_to_unicode : AsciiName::processed;
+  if (!plain) return walk_labels(input, flags, operation, out, not_std3, unicode, errors);
+  errors = std3_errors(flags, not_std3);
+  return AsciiName::processed;
 }
 
 }  // namespace xnprep::uts46
