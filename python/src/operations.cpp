@@ -35,10 +35,25 @@ result<std::u32string> code_points(std::string_view utf8, family f, int code) {
   return points;
 }
 
+// A domain name through one of the IDNA functions on zero-terminated UTF-8, without a
+// copy of the text or of the result.  Text holding a zero would be cut short there, so it
+// is refused as xnprep.hpp refuses it.
+Outcome idna_name(std::string_view utf8, idna_rc (*function)(const char *, char **, int),
+                  int flags) {
+  if (utf8.find('\0') != std::string_view::npos)
+    return failed(error(family::idna, IDNA_ICONV_ERROR));
+  char *out = nullptr;
+  const int rc = function(utf8.data(), &out, flags);
+  if (rc != IDNA_SUCCESS) return failed(error(family::idna, rc));
+  Outcome outcome;
+  outcome.value = unique_block<char>(out);
+  return outcome;
+}
+
 }  // namespace
 
 Outcome to_ascii(std::string_view utf8, const Settings &settings) {
-  Outcome outcome = from(xnprep::to_ascii(utf8, settings.flags));
+  Outcome outcome = idna_name(utf8, ::idna_to_ascii_8z, settings.flags);
   const int code = outcome.failure.code();
   if (outcome.ok || code == IDNA_ICONV_ERROR || code == IDNA_MALLOC_ERROR) return outcome;
   if (const auto label = cli::find_idna_label_failure(utf8, settings.flags)) {
@@ -49,7 +64,7 @@ Outcome to_ascii(std::string_view utf8, const Settings &settings) {
 }
 
 Outcome to_unicode(std::string_view utf8, const Settings &settings) {
-  return from(xnprep::to_unicode(utf8, settings.flags));
+  return idna_name(utf8, ::idna_to_unicode_8z8z, settings.flags);
 }
 
 Outcome label_to_ascii(std::string_view utf8, const Settings &settings) {

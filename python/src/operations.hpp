@@ -28,7 +28,7 @@ struct Settings {
 // ToASCII refused and Nameprep's reason for refusing it, and the name UTS #46 ToUnicode produced
 // beside its status codes.
 struct Outcome {
-  using Value = std::variant<std::monostate, std::string, std::u32string>;
+  using Value = std::variant<std::monostate, std::string, std::u32string, unique_block<char>>;
 
   bool ok = true;
   Value value;
@@ -38,6 +38,8 @@ struct Outcome {
   std::optional<std::string> output;
 };
 
+// Every operation takes UTF-8 that is zero-terminated at utf8[utf8.size()], as the UTF-8
+// of a Python str is, so that it reaches the library's zero-terminated functions as it is.
 using Operation = Outcome (*)(std::string_view utf8, const Settings &settings);
 
 Outcome to_ascii(std::string_view utf8, const Settings &settings);

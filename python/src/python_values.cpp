@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "python_values.hpp"
 
+#include <cstring>
 #include <string>
 #include <variant>
 
@@ -70,6 +71,9 @@ std::optional<std::string_view> utf8_of(PyObject *text, const char *what) {
 Ref value_of(const Outcome &outcome) {
   if (const auto *utf8 = std::get_if<std::string>(&outcome.value)) return str_of(*utf8);
   if (const auto *points = std::get_if<std::u32string>(&outcome.value)) return str_of(*points);
+  if (const auto *block = std::get_if<unique_block<char>>(&outcome.value))
+    return Ref(PyUnicode_DecodeUTF8(block->get(),
+                                    static_cast<Py_ssize_t>(std::strlen(block->get())), "strict"));
   Py_INCREF(Py_None);
   return Ref(Py_None);
 }

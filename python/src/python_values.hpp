@@ -14,9 +14,9 @@
 
 namespace xnprep::python {
 
-// The UTF-8 form of a str, valid while the str lives; with a Python exception set,
-// nothing: TypeError for an object that is not a str, UnicodeEncodeError for a str holding
-// a lone surrogate (as str.encode("utf-8") raises it).
+// The UTF-8 form of a str, valid while the str lives and zero-terminated at its size; with a Python
+// exception set, nothing: TypeError for an object that is not a str, UnicodeEncodeError for a str
+// holding a lone surrogate (as str.encode("utf-8") raises it).
 std::optional<std::string_view> utf8_of(PyObject *text, const char *what);
 
 // The result of a successful outcome: None, or a str.
