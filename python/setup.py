@@ -4,6 +4,7 @@ sources of the binding (src/), the library's sources as lib/CMakeLists.txt lists
 the one file of the tool the binding shares (cli/idna_label_failure.cpp), all from the
 checkout this folder belongs to.  No CMake step comes first; the sources compile in
 parallel, one job per available core."""
+import glob
 import os
 import re
 from concurrent.futures import ThreadPoolExecutor
@@ -36,6 +37,14 @@ def library_sources():
     if not found:
         raise SystemExit("no add_library(xnprep_objects OBJECT ...) in lib/CMakeLists.txt")
     return [os.path.join(ROOT, "lib", name) for name in found.group(1).split()]
+
+
+def headers():
+    """Every header the sources read, so that a changed one rebuilds the extension."""
+    patterns = ["include/xnprep/*", "lib/**/*.hpp", "cli/idna_label_failure.hpp",
+                "python/src/*.hpp"]
+    return sorted(path for pattern in patterns
+                  for path in glob.glob(os.path.join(ROOT, pattern), recursive=True))
 
 
 def binding_sources():
@@ -79,6 +88,7 @@ extension = Extension(
     + [os.path.join(ROOT, "cli", "idna_label_failure.cpp")],
     include_dirs=[os.path.join(ROOT, "include"), os.path.join(ROOT, "lib"),
                   os.path.join(ROOT, "cli")],
+    depends=headers(),
     language="c++",
     extra_compile_args=["-std=c++20", "-fvisibility=hidden"],
 )
