@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Names per second of IDNA2003 ToASCII through the package, beside the standard library's
-codec: single calls of xnprep.to_ascii in a loop, xnprep.to_ascii_many over the whole
-list, to_ascii_many over the two halves of the list on two threads at once, and
-name.encode("idna") in a loop, for generated ASCII and internationalized names (those of
-bench/cli_bulk.py, from a fixed seed).  Rates are by wall time, of one run each; the load
+codec: single calls of xnprep.to_ascii in a list comprehension, xnprep.to_ascii_many over
+the whole list, to_ascii_many over the two halves of the list on two threads at once, and
+name.encode("idna") in a list comprehension, for generated ASCII and internationalized
+names (those of bench/cli_bulk.py, from a fixed seed).  Rates are by wall time, of one run each; the load
 average of the machine is printed beside them, as it weighs on every figure.
 
 usage: python bench.py [--count N]     (run with the package installed)
@@ -38,10 +38,11 @@ def timed(work):
     return time.perf_counter() - start
 
 
+# Every method keeps its results in a list, as the bulk functions do: results thrown away
+# at once would reuse the same memory, hot in the cache, and flatter the loops.
 def single_calls(names):
     to_ascii = xnprep.to_ascii
-    for name in names:
-        to_ascii(name)
+    return [to_ascii(name) for name in names]
 
 
 def bulk(names):
@@ -59,8 +60,7 @@ def bulk_on_two_threads(names):
 
 
 def standard_codec(names):
-    for name in names:
-        name.encode("idna")
+    return [name.encode("idna") for name in names]
 
 
 METHODS = [("xnprep.to_ascii, single calls", single_calls),

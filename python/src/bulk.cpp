@@ -12,8 +12,8 @@ namespace xnprep::python {
 namespace {
 
 // Items converted per release of the GIL: enough for the release to be cheap beside the
-// work, few enough that results of a generator come without much delay or memory.
-constexpr std::size_t chunk_size = 2048;
+// work, few enough that a chunk's outcomes stay in the processor's cache.
+constexpr std::size_t chunk_size = 256;
 
 // One chunk of items: the strs (owned), their UTF-8 text, and per item either an outcome
 // or the UnicodeEncodeError its text raised.
@@ -37,6 +37,9 @@ Ref take_raised_exception() {
 
 // Fills the chunk from the iterator; false with an exception set.
 bool read_chunk(PyObject *iterator, Chunk &chunk) {
+  chunk.items.reserve(chunk_size);
+  chunk.texts.reserve(chunk_size);
+  chunk.unreadable.reserve(chunk_size);
   while (chunk.items.size() < chunk_size) {
     Ref item(PyIter_Next(iterator));
     if (item == nullptr) return PyErr_Occurred() == nullptr;
