@@ -43,12 +43,7 @@ bool read_chunk(PyObject *iterator, Chunk &chunk) {
   while (chunk.items.size() < chunk_size) {
     Ref item(PyIter_Next(iterator));
     if (item == nullptr) return PyErr_Occurred() == nullptr;
-    if (!PyUnicode_Check(item.get())) {
-      PyErr_Format(PyExc_TypeError, "every item must be str, not %.200s",
-                   Py_TYPE(item.get())->tp_name);
-      return false;
-    }
-    const auto text = utf8_of(item.get(), "an item");
+    const auto text = utf8_of(item.get(), "every item");
     if (!text && !PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return false;
     chunk.texts.push_back(text.value_or(std::string_view()));
     chunk.unreadable.push_back(text ? nullptr : take_raised_exception());
