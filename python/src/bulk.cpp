@@ -11,9 +11,9 @@ namespace xnprep::python {
 
 namespace {
 
-// Items converted per release of the GIL: enough for the release to be cheap beside the
-// work, few enough that a chunk's outcomes stay in the processor's cache.
-constexpr std::size_t chunk_size = 256;
+// Items converted per release of the GIL: enough that handing the GIL between threads is
+// rare beside the work, few enough that a generator's items are not held long.
+constexpr std::size_t chunk_size = 2048;
 
 // One chunk of items: the strs (owned), their UTF-8 text, and per item either an outcome
 // or the UnicodeEncodeError its text raised.
