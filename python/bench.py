@@ -26,9 +26,9 @@ import xnprep  # noqa: E402
 def name_generators():
     """ascii_name and idn_name of bench/cli_bulk.py, and its seed."""
     path = os.path.join(os.path.dirname(HERE), "bench", "cli_bulk.py")
-    spec = importlib.util.spec_from_file_location("cli_bulk", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("cli_bulk", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.ascii_name, module.idn_name, module.SEED
 
 
