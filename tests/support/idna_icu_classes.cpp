@@ -75,9 +75,11 @@ Outcome ours_label_to_ascii(const CodePoints &label, int flags) {
   return {rc, rc == IDNA_SUCCESS ? CodePoints(out, out + std::strlen(out)) : CodePoints{}};
 }
 
-// The decoded label is never longer than its ACE form.  On failure the output is the input.
+// On failure the output is the input.
 Outcome ours_label_to_unicode(const CodePoints &label, int flags) {
-  CodePoints out(label.size() + 1);
+  // Nameprep may make the ACE form longer before it is decoded (U+00DF becomes "ss"), so
+  // the decoded label may be longer than the input: room for the longest Nameprep result.
+  CodePoints out(label.size() * 18 + 1);
   std::size_t length = out.size();
   const int rc = idna_to_unicode_44i(label.data(), label.size(), out.data(), &length, flags);
   out.resize(length);

@@ -184,25 +184,37 @@ TEST(IdnaIcuComparison, CorpusIsComplete) {
   EXPECT_GT(corpus().ace_names.size(), 500u);
 }
 
-// Differences the ICU differential fuzz target found, each with the class that must
-// explain it.
-TEST(IdnaIcuComparison, DifferencesFoundByFuzzing) {
+// Labels on which the ICU differential fuzz target found a difference: each must now agree
+// with ICU, or differ by the class named.
+TEST(IdnaIcuComparison, LabelsFoundByFuzzing) {
   const struct {
+    bool to_ascii;
     CodePoints label;
     int flags;
-    const char *expected_class;
+    const char *expected_class;  // null when the outcomes must agree
   } cases[] = {
       // A U+0000 ends the label where ICU goes on to a prohibited U+FFFF; the label before
       // it fails ICU's newer bidi data (U+07BB, unassigned, counts as right-to-left there).
-      {{0xCE, 0x7BB, 0, 0xFFFF},
+      {true,
+       {0xCE, 0x7BB, 0, 0xFFFF},
        IDNA_ALLOW_UNASSIGNED | IDNA_USE_STD3_ASCII_RULES,
        "nul_ends_label"},
+      // Nameprep makes the ACE form longer (U+00DF gives "ss"), and the decoded label with
+      // it: 15 code points from a label of 14.
+      {false,
+       {'x', 'n', '-', '-', 'm', 'g', 'i', 0xDF, 0xDF, 0xDF, 0xDF, 0xDF, 0xDF, 0xDF},
+       IDNA_ALLOW_UNASSIGNED | IDNA_USE_STD3_ASCII_RULES,
+       nullptr},
   };
   for (const auto &c : cases) {
     Tally tally;
-    EXPECT_FALSE(compare_label_to_ascii(tally, c.label, c.flags)) << describe(c.label);
-    EXPECT_EQ(tally.explained[c.expected_class], 1) << describe(c.label);
-    report("ToASCII of labels found by fuzzing", tally);
+    const bool agreed = c.to_ascii ? compare_label_to_ascii(tally, c.label, c.flags)
+                                   : compare_label_to_unicode(tally, c.label, c.flags);
+    EXPECT_EQ(agreed, c.expected_class == nullptr) << describe(c.label);
+    if (c.expected_class != nullptr) {
+      EXPECT_EQ(tally.explained[c.expected_class], 1);
+    }
+    report("labels found by fuzzing", tally);
   }
 }
 
