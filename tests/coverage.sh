@@ -3,7 +3,8 @@
 # Line and branch coverage of lib/ (the generated tables under lib/*/tables/ excluded): a
 # GCC build with --coverage runs the whole test suite, which replays every fuzz corpus
 # under fuzz/corpus/, and gcovr prints the figures per file and in total.  Branches that
-# only the compiler adds (exception paths, unreachable ones) are not counted.
+# only the compiler adds (exception paths, unreachable ones) are not counted; the counters
+# are updated atomically, since some tests run threads.
 #   tests/coverage.sh [build directory (default build-cov)] [parallel test jobs]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +13,8 @@ jobs="${2:-$(nproc)}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_C_FLAGS=--coverage -DCMAKE_CXX_FLAGS=--coverage \
+  -DCMAKE_C_FLAGS="--coverage -fprofile-update=atomic" \
+  -DCMAKE_CXX_FLAGS="--coverage -fprofile-update=atomic" \
   -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage \
   -DXNPREP_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
