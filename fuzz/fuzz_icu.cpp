@@ -22,18 +22,20 @@ using xnprep_test::CodePoints;
 using xnprep_test::describe;
 
 // Code points as both sides can be given them: values beyond Unicode folded into it, and
-// the low surrogate of a surrogate pair dropped (in UTF-16 the pair would be one code
-// point to ICU and two to the library).  `scalar_values` also drops every surrogate and
-// U+0000, which the UTF-8 entry point of Stringprep cannot carry.
+// no low surrogate after a high one (in UTF-16 the two would make one code point to ICU,
+// and two to the library, even with other code points between them that Nameprep maps to
+// nothing).  `scalar_values` also drops every surrogate and U+0000, which the UTF-8 entry
+// point of Stringprep cannot carry.
 CodePoints comparable(const CodePoints &text, bool scalar_values, std::size_t limit) {
   CodePoints out;
+  bool after_high_surrogate = false;
   for (std::uint32_t c : text) {
     if (out.size() == limit) break;
     if (c > 0x10FFFF) c %= 0x110000;
     const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
     if (scalar_values && (surrogate || c == 0)) continue;
-    if (c >= 0xDC00 && c <= 0xDFFF && !out.empty() && out.back() >= 0xD800 && out.back() <= 0xDBFF)
-      continue;
+    if (c >= 0xDC00 && surrogate && after_high_surrogate) continue;
+    after_high_surrogate = after_high_surrogate || (surrogate && c < 0xDC00);
     out.push_back(c);
   }
   return out;
