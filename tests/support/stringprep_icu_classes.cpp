@@ -157,10 +157,12 @@ const std::vector<KnownDifference> known_differences = {
      "with unassigned code points allowed, ICU takes their bidirectional class from its own, "
      "newer Unicode data, while tables D.1 and D.2 of RFC 3454 hold no unassigned code point; "
      "a string with a RandALCat character and a code point assigned later (as L, for "
-     "example) fails ICU's bidi check only",
+     "example) fails ICU's bidi check only, and one that starts with a RandALCat character "
+     "and ends with a code point assigned later as R (U+05E0 U+07E0) fails the library's only",
      [](const Comparison &c) {
-       return !c.rejects_unassigned && c.ours.outcome == ok && c.icu.outcome == bidi &&
-              contains_unassigned(c.input);
+       return !c.rejects_unassigned && contains_unassigned(c.input) &&
+              ((c.ours.outcome == ok && c.icu.outcome == bidi) ||
+               (c.ours.outcome == bidi && c.icu.outcome == ok));
      }},
     {"order of the checks",
      "ICU checks each code point for being unassigned as it meets it, before the bidi rule; "

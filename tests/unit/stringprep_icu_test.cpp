@@ -158,6 +158,8 @@ TEST_P(StringprepIcu, Strings) {
       {0x0627, 0x0031},
       {0x0627, 0x0031, 0x0628},
       {0x05D0, 0x0031, 0x05D1},
+      // Found by the ICU fuzz target: U+07E0, unassigned in 3.2, is R in ICU's data.
+      {0x05E0, 0x07E0},
       {0x0627, 0x0221, 0x0628},
       {0xE0002},
       {0x0058, 0x00AD, 0x0059},
