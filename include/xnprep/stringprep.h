@@ -19,9 +19,10 @@
    capacity), stringprep_4zi and stringprep gives STRINGPREP_TOO_SMALL_BUFFER; a null step
    list, or a null table in a step with rows, STRINGPREP_PROFILE_ERROR; a null input of
    stringprep_profile STRINGPREP_ICONV_ERROR; a null string (of a non-zero length, where
-   there is one) or charset name makes the conversions and normalizations return null.  Undefined: a null len of stringprep_4i,
-   a null out of stringprep_profile, a null items_read or items_written where the function
-   does not allow it, and a null pointer to stringprep_utf8_to_unichar. */
+   there is one) or charset name makes the conversions and normalizations return null.
+   Undefined: a null len of stringprep_4i, a null out of stringprep_profile, a null
+   items_read or items_written where the function does not allow it, and a null pointer
+   to stringprep_utf8_to_unichar. */
 #ifndef XNPREP_STRINGPREP_H
 #define XNPREP_STRINGPREP_H
 
