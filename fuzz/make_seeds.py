@@ -87,6 +87,15 @@ def uts46_sources():
     return sources
 
 
+def stringprep_icu_strings():
+    """The strings of the Stringprep comparison with ICU (stringprep_icu_test)."""
+    source = (ROOT / "tests/unit/stringprep_icu_test.cpp").read_text()
+    block = source[source.index("const CodePoints strings[] = {"):]
+    block = block[:block.index("};")]
+    return [u(*(int(x, 16) for x in re.findall(r"0x([0-9A-Fa-f]+)", m.group(1))))
+            for m in re.finditer(r"\{([^{}]*)\}", block)]
+
+
 def u(*cps):
     return "".join(chr(c) for c in cps).encode("utf-8", "surrogatepass")
 
@@ -166,6 +175,15 @@ def main():
         u(0x3002, 0xFF0E, 0xFF61)] + INVALID_UTF8
     write("uts46", [bytes([uts46_flags[i % 5]]) + t for i, t in enumerate(uts46)] +
           [bytes([0x3E]) + t for t in uts46[::5]])
+    # The choice byte of the ICU target: flags in bits 0 and 1; bits 2 and 3 pick ToASCII,
+    # ToUnicode after "xn--", ToUnicode, or a profile (bits 4 to 6) with bit 0 rejecting
+    # unassigned code points.
+    acronyms = [a[4:] for a in aces if a.lower().startswith(b"xn--")]
+    write("icu", [bytes([f]) + t for t in labels + PREP_EDGES + UNICODE_EDGES[:12] for f in range(4)]
+          + [bytes([4 | f]) + t for t in acronyms for f in range(4)]
+          + [bytes([8 | f]) + t for t in aces for f in range(4)]
+          + [bytes([12 | p << 4 | m]) + t for t in stringprep_icu_strings() + PREP_EDGES
+             for p in range(6) for m in (0, 1)])
     write("charset", [bytes(p) + t for p in pairs for t in labels[:6] + INVALID_UTF8[:4] + [b"foo"]])
 
 

@@ -10,7 +10,10 @@
    zero-terminated block allocated with malloc; the caller releases it with idna_free (or
    free).  On any failure such a parameter is set to null, so nothing is to be released.
    The output parameter itself must not be null, nor may an input string be null (except
-   where a function says so): those are caller errors, not reported through a code. */
+   where a function says so): those are caller errors.  Only a null input of the functions
+   that take UTF-8 or locale text is checked (IDNA_ICONV_ERROR, as for text that does not
+   convert); a null output parameter, a null input of the functions that take code points
+   and a null out of the label functions are undefined. */
 #ifndef XNPREP_IDNA_H
 #define XNPREP_IDNA_H
 

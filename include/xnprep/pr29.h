@@ -4,7 +4,8 @@
    a character that composes with the starter), whose Unicode 3.2 NFKC is not stable.
 
    The functions are thread-safe, keep no state, have no output besides their code and
-   hand out no memory.  Inputs must not be null, except in pr29_4 when len is 0. */
+   hand out no memory.  Inputs must not be null, except in pr29_4 when len is 0; only
+   pr29_8z checks (a null input is PR29_STRINGPREP_ERROR), elsewhere it is undefined. */
 #ifndef XNPREP_PR29_H
 #define XNPREP_PR29_H
 

@@ -5,7 +5,9 @@
    Both functions are thread-safe, keep no state between calls and work in the caller's
    arrays; they hand out no memory.  On failure the output array holds unspecified
    values (part of a result may have been written) and *output_length keeps its value.
-   An array may be null when its length is 0. */
+   An array may be null when its length is 0.  A null input of non-zero length gives
+   PUNYCODE_BAD_INPUT, a null output of non-zero capacity for a non-empty input
+   PUNYCODE_BIG_OUTPUT; a null output_length is undefined. */
 #ifndef XNPREP_PUNYCODE_H
 #define XNPREP_PUNYCODE_H
 

@@ -14,7 +14,15 @@
    (or free).  A function that fails returns null, or sets such a parameter to null.  When
    the caller supplies a buffer instead, its contents after a failure are unspecified
    unless the function says otherwise, and a length parameter keeps its value.  Input
-   strings and output parameters must not be null unless a function says they may be. */
+   strings and output parameters must not be null unless a function says they may be.
+   Checked nevertheless: a null buffer of stringprep_4i (of a non-zero length or
+   capacity), stringprep_4zi and stringprep gives STRINGPREP_TOO_SMALL_BUFFER; a null step
+   list, or a null table in a step with rows, STRINGPREP_PROFILE_ERROR; a null input of
+   stringprep_profile STRINGPREP_ICONV_ERROR; a null string (of a non-zero length, where
+   there is one) or charset name makes the conversions and normalizations return null.
+   Undefined: a null len of stringprep_4i, a null out of stringprep_profile, a null
+   items_read or items_written where the function does not allow it, and a null pointer
+   to stringprep_utf8_to_unichar. */
 #ifndef XNPREP_STRINGPREP_H
 #define XNPREP_STRINGPREP_H
 
@@ -245,16 +253,19 @@ extern const stringprep_profile_entry stringprep_profiles[];
 /** Prepares, with the step list profile, the *len code points at ucs4 in place, in a buffer
    of maxucs4len code points (ucs4 may be null when both are 0).  A mapping or NFKC step
    must leave one code point of the buffer free.  On success *len is the prepared length; no
-   terminator is written.  On failure *len is unchanged and the buffer unspecified (the
-   steps before the failing one may have changed it).  Returns STRINGPREP_OK, a refusal of a
-   step (an unassigned, prohibited or bidi code), STRINGPREP_TOO_SMALL_BUFFER,
-   STRINGPREP_PROFILE_ERROR, STRINGPREP_FLAG_ERROR or STRINGPREP_NFKC_FAILED. */
+   terminator is written, and nothing at or past the prepared length either: the spare
+   room belongs to the caller.  On failure *len is unchanged and the buffer unspecified
+   (the steps before the failing one may have changed it).  Returns STRINGPREP_OK, a
+   refusal of a step (an unassigned, prohibited or bidi code), STRINGPREP_TOO_SMALL_BUFFER,
+   STRINGPREP_PROFILE_ERROR, STRINGPREP_FLAG_ERROR, STRINGPREP_NFKC_FAILED, or
+   STRINGPREP_MALLOC_ERROR when a long string that a mapping makes longer, and a later step
+   may shorten again, finds no memory to be prepared in. */
 stringprep_rc stringprep_4i(uint32_t *ucs4, size_t *len, size_t maxucs4len, int flags,
                             const stringprep_profile_step *profile);
 
 /** As stringprep_4i for a zero-terminated string in a buffer of maxucs4len code points,
-   the terminator included; on success the result is zero-terminated.  A buffer without a
-   zero gives STRINGPREP_TOO_SMALL_BUFFER. */
+   the terminator included; on success the result is zero-terminated, and nothing past the
+   terminator is written.  A buffer without a zero gives STRINGPREP_TOO_SMALL_BUFFER. */
 stringprep_rc stringprep_4zi(uint32_t *ucs4, size_t maxucs4len, int flags,
                              const stringprep_profile_step *profile);
 

@@ -8,7 +8,10 @@
    caller's or the library's constant ones and are never copied or freed.  A TLD extracted
    by the tld_get functions is a new block allocated with malloc, released with idna_free
    (or free); *out is null on any failure.  Names should be prepared (e.g. by Nameprep)
-   before they are checked: capital letters are not permitted under any table. */
+   before they are checked: capital letters are not permitted under any table.  A null
+   input (of a non-zero length, where there is one) is TLD_NODATA, except that
+   tld_check_4t with a null table reads no input; a null out of the tld_get functions is
+   undefined. */
 #ifndef XNPREP_TLD_H
 #define XNPREP_TLD_H
 

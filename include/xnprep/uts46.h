@@ -116,7 +116,8 @@ typedef enum {
    processing recorded a status code, XNPREP_UTS46_INVALID_UTF8 when the input is not
    UTF-8, XNPREP_UTS46_MALLOC_ERROR when memory runs out.  When `errors` is not null it
    receives the set of every status code recorded (0 when none is, or when the input was
-   refused before processing).  output must not be null. */
+   refused before processing).  output must not be null (that is undefined); a null input
+   with a non-zero length gives XNPREP_UTS46_INVALID_UTF8. */
 int xnprep_uts46_to_ascii(const char *input, size_t length, char **output, int flags,
                           uint64_t *errors);
 
@@ -219,14 +220,16 @@ typedef enum {
    XNPREP_IDNA2008_SUCCESS or the rule that failed.  When `position` is not null it
    receives, on a rule failure, the offset in code points of the offending code point
    (of the decoded U-label for an A-label; 0 for rules about the whole label); on success
-   or on INVALID_UTF8 and MALLOC_ERROR it is left alone. */
+   or on INVALID_UTF8 and MALLOC_ERROR it is left alone.  A null label with a non-zero
+   length is XNPREP_IDNA2008_INVALID_UTF8. */
 int xnprep_idna2008_check_label(const char *label, size_t length, size_t *position);
 
 /** Checks a domain name label by label, split at "." only (no other full stop is a
    separator without mapping); one final "." is allowed.  The Bidi rule applies to every
    label once any label holds right-to-left text (RFC 5893 section 1.4), and the name
    must be at most 253 bytes in A-label form, the final "." excluded.  `position`
-   counts code points from the start of the name. */
+   counts code points from the start of the name.  A null name with a non-zero length is
+   XNPREP_IDNA2008_INVALID_UTF8. */
 int xnprep_idna2008_check_name(const char *name, size_t length, size_t *position);
 
 /** Constant English text of an xnprep_idna2008_rc value; "Unknown error" for other values. */

@@ -135,6 +135,10 @@ const char *stringprep_locale_charset(void) {
 }
 
 char *stringprep_convert(const char *str, const char *to_codeset, const char *from_codeset) {
+  if (str == nullptr || to_codeset == nullptr || from_codeset == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
   return xnprep::convert_between_charsets(str, from_codeset, to_codeset);
 }
 

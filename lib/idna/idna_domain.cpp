@@ -232,6 +232,7 @@ idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
 
 // The input of a UTF-8 domain-name function, or none when it is not well-formed.
 bool well_formed_name(const char *input, std::string_view &name) {
+  if (input == nullptr) return false;
   name = input;
   return is_ascii(name) || utf8_find_invalid(name.data(), name.size()) == nullptr;
 }
@@ -275,6 +276,7 @@ idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output,
 
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags) {
   *output = nullptr;
+  if (input == nullptr) return IDNA_ICONV_ERROR;
   idna_rc rc;
   if ((flags & IDNA_USE_STD3_ASCII_RULES) == 0 && ascii_name_to_ascii(input, output, rc)) return rc;
   return utf8_name_to_ascii(input, output, flags);

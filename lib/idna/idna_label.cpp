@@ -137,13 +137,13 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
 
 idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags,
                        bool unicode_text) noexcept {
+  // A zero code point ends the label, before the label is found to be ASCII or not.
+  std::size_t end = 0;
+  while (end < input.size() && input[end] != 0) ++end;
+  input = input.first(end);
   CodePointBuffer buffer;
   std::span<const std::uint32_t> label = input;
   if (is_ascii(input)) {
-    // A zero code point ends the label.
-    std::size_t length = 0;
-    while (length < input.size() && input[length] != 0) ++length;
-    label = input.first(length);
   } else if (unicode_text && input.size() <= unchecked_label_limit) {
     bool unchanged;
     const stringprep_rc rc =

@@ -124,6 +124,7 @@ pr29_rc pr29_4z(const std::uint32_t *in) {
 }
 
 pr29_rc pr29_8z(const char *in) {
+  if (in == nullptr) return PR29_STRINGPREP_ERROR;
   std::size_t count;
   const MallocPtr<std::uint32_t> ucs4(stringprep_utf8_to_ucs4(in, -1, &count));
   if (ucs4 == nullptr) return PR29_STRINGPREP_ERROR;

@@ -148,6 +148,8 @@ extern "C" {
 punycode_status punycode_encode(size_t input_length, const uint32_t input[],
                                 const unsigned char case_flags[], size_t *output_length,
                                 char output[]) {
+  if (input == nullptr && input_length != 0) return PUNYCODE_BAD_INPUT;
+  if (output == nullptr && input_length != 0 && *output_length != 0) return PUNYCODE_BIG_OUTPUT;
   if (input_length > max_short_input) {
     const auto method = input_length >= punycode_bulk_threshold ? PunycodeMethod::bulk
                                                                 : PunycodeMethod::step_by_step;
@@ -158,6 +160,8 @@ punycode_status punycode_encode(size_t input_length, const uint32_t input[],
 
 punycode_status punycode_decode(size_t input_length, const char input[], size_t *output_length,
                                 uint32_t output[], unsigned char case_flags[]) {
+  if (input == nullptr && input_length != 0) return PUNYCODE_BAD_INPUT;
+  if (output == nullptr && input_length != 0 && *output_length != 0) return PUNYCODE_BIG_OUTPUT;
   if (input_length >= punycode_bulk_threshold)
     return punycode_decode_by(PunycodeMethod::bulk, input_length, input, output_length, output,
                               case_flags);

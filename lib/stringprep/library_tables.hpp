@@ -38,7 +38,8 @@ inline constexpr LibraryTableEntry library_tables[] = {
 #undef XNPREP_ENTRY
 };
 
-// Whether two tables of `row_count` rows have the same rows.
+// Whether two tables of `row_count` rows have the same rows.  Called in constant
+// evaluation only (see below), so no run-time coverage counts it.
 constexpr bool same_rows(const stringprep_table_row *a, const stringprep_table_row *b,
                          std::size_t row_count) {
   for (std::size_t i = 0; i < row_count; ++i) {

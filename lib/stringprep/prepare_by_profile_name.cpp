@@ -29,6 +29,7 @@ extern "C" stringprep_rc stringprep_profile(const char *in, char **out, const ch
   *out = nullptr;
   const stringprep_profile_step *steps = find_profile(profile);
   if (steps == nullptr) return STRINGPREP_UNKNOWN_PROFILE;
+  if (in == nullptr) return STRINGPREP_ICONV_ERROR;
   const std::string_view input(in);
   xnprep::ByteBuffer buffer;
   bool same;

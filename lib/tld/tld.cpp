@@ -120,7 +120,8 @@ tld_rc tld_get_z(const char *in, char **out) {
 }
 
 tld_rc tld_check_4t(const std::uint32_t *in, size_t inlen, size_t *errpos, const tld_table *tld) {
-  if (tld == nullptr) return TLD_SUCCESS;
+  if (tld == nullptr) return TLD_SUCCESS;  // the input is not read
+  if (in == nullptr && inlen != 0) return TLD_NODATA;
   for (std::size_t i = 0; i < inlen; ++i) {
     const tld_rc rc = tld_check_code_point(in[i], tld);
     if (rc != TLD_SUCCESS) {

@@ -164,6 +164,7 @@ extern "C" {
 
 // Text that NFKC certainly leaves as it is comes back as a copy.
 char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
+  if (str == nullptr && len != 0) return nullptr;
   const std::size_t checked = len < 0 ? std::strlen(str) : static_cast<std::size_t>(len);
   if (utf8_find_invalid(str, checked) != nullptr) return nullptr;
   // A zero byte within the length ends the text.
@@ -179,6 +180,7 @@ char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
 // values that UTF-8 cannot carry (0x80000000 and above) are refused like there.
 // Surrogates and values above U+10FFFF pass through unchanged.
 uint32_t *stringprep_ucs4_nfkc_normalize(const uint32_t *str, ssize_t len) {
+  if (str == nullptr && len != 0) return nullptr;
   std::size_t count = 0;
   NfkcStability stability;
   for (; (len < 0 || count < static_cast<std::size_t>(len)) && str[count] != 0; ++count) {

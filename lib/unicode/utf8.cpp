@@ -105,6 +105,7 @@ int stringprep_unichar_to_utf8(std::uint32_t c, char *outbuf) {
 }
 
 std::uint32_t *stringprep_utf8_to_ucs4(const char *str, ssize_t len, size_t *items_written) {
+  if (str == nullptr && len != 0) return nullptr;
   const std::size_t checked = len < 0 ? std::strlen(str) : static_cast<std::size_t>(len);
   if (utf8_find_invalid(str, checked) != nullptr) return nullptr;
 
@@ -126,6 +127,7 @@ std::uint32_t *stringprep_utf8_to_ucs4(const char *str, ssize_t len, size_t *ite
 
 char *stringprep_ucs4_to_utf8(const std::uint32_t *str, ssize_t len, size_t *items_read,
                               size_t *items_written) {
+  if (str == nullptr && len != 0) return nullptr;
   const Utf8Form form = utf8_form_of(str, len < 0 ? SIZE_MAX : static_cast<std::size_t>(len));
   if (form.refusal == Utf8Form::wide_value) {
     if (items_read != nullptr) *items_read = form.length;

@@ -20,6 +20,7 @@ constexpr std::uint32_t full_stop = '.';
 
 // The code points of UTF-8 input, or the result code that refuses it.
 int decode_input(const char *text, std::size_t length, CodePointBuffer &out) {
+  if (text == nullptr && length != 0) return XNPREP_IDNA2008_INVALID_UTF8;
   switch (append_decoded({text, length}, out)) {
     case Utf8Result::ill_formed:
       return XNPREP_IDNA2008_INVALID_UTF8;

@@ -116,6 +116,7 @@ int xnprep_uts46_to_ascii(const char *input, size_t length, char **output, int f
                           uint64_t *errors) {
   *output = nullptr;
   if (errors != nullptr) *errors = 0;
+  if (input == nullptr && length != 0) return XNPREP_UTS46_INVALID_UTF8;
   int rc = XNPREP_UTS46_SUCCESS;
   if (ascii_fast_path(input, length, flags, Operation::to_ascii, output, errors, rc)) return rc;
   ProcessedName name;
@@ -133,6 +134,7 @@ int xnprep_uts46_to_unicode(const char *input, size_t length, char **output, int
                             uint64_t *errors) {
   *output = nullptr;
   if (errors != nullptr) *errors = 0;
+  if (input == nullptr && length != 0) return XNPREP_UTS46_INVALID_UTF8;
   flags &= ~XNPREP_UTS46_VERIFY_DNS_LENGTH;
   int rc = XNPREP_UTS46_SUCCESS;
   if (ascii_fast_path(input, length, flags, Operation::to_unicode, output, errors, rc)) return rc;

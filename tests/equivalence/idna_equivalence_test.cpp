@@ -29,6 +29,7 @@ using xnprep_test::describe;
 using xnprep_test::is_label_separator;
 using xnprep_test::labels_of;
 using xnprep_test::RandomText;
+using xnprep_test::up_to_zero;
 using xnprep_test::utf8_of;
 
 // Nameprep on copies of its tables, so that the engine runs it step by step.
@@ -42,15 +43,14 @@ int nameprep_flags(int flags) {
 }
 
 // ToASCII of one label (RFC 3490 section 4.1) in the order of its steps.
-int reference_to_ascii(const CodePoints &input, std::string &out, int flags) {
+// A zero code point ends the label.
+int reference_to_ascii(const CodePoints &whole_input, std::string &out, int flags) {
+  const CodePoints input = up_to_zero(whole_input);
   CodePoints label;
   bool ascii = true;
   for (const std::uint32_t c : input) ascii = ascii && c <= 0x7F;
   if (ascii) {
-    for (const std::uint32_t c : input) {
-      if (c == 0) break;
-      label.push_back(c);
-    }
+    label = input;
   } else {
     char *utf8 =
         stringprep_ucs4_to_utf8(input.data(), static_cast<ssize_t>(input.size()), nullptr, nullptr);

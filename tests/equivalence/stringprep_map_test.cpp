@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The one-pass mapping step against a direct transcription of the step-by-step algorithm
 // (one overlapping move of the tail and one capacity check per replacement), on random
-// strings, tables and capacities: same code, same length and the same code points.
+// strings, tables and capacities: same code, same length and the same code points.  The
+// step writes nothing at or past the length of its result, and nothing on failure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,15 +49,34 @@ struct Outcome {
   bool operator==(const Outcome &) const = default;
 };
 
-template <typename Step>
+constexpr std::uint32_t sentinel = 0xFFFFFFFF;
+
+using Step = stringprep_rc (*)(std::uint32_t *, std::size_t &, std::size_t,
+                               const stringprep_table_row *, std::size_t);
+
 Outcome run(Step step_function, const std::vector<std::uint32_t> &input, std::size_t capacity,
             const stringprep_table_row *table, std::size_t row_count) {
   // Exactly the stated room (or the input, if longer), so that ASan sees any overrun.
   std::vector<std::uint32_t> buffer(std::max(capacity, input.size()));
   std::copy(input.begin(), input.end(), buffer.begin());
   std::size_t length = input.size();
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(input.size()), buffer.end(), sentinel);
+  const std::vector<std::uint32_t> before = buffer;
   const int rc = step_function(buffer.data(), length, capacity, table, row_count);
-  return {rc, {buffer.begin(), buffer.begin() + length}};
+  // The transcription moves the tail at every replacement; only the one-pass step is held
+  // to the room after its result.
+  if (step_function == xnprep::map_table_step) {
+    const auto kept = static_cast<std::ptrdiff_t>(rc == STRINGPREP_OK ? length : 0);
+    EXPECT_TRUE(std::equal(buffer.begin() + kept, buffer.end(), before.begin() + kept))
+        << "written past the result";
+  }
+  return {rc, {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)}};
+}
+
+// The one-pass step leaves the buffer as it was when a replacement does not fit.
+Outcome untouched_on_failure(Outcome expected, const std::vector<std::uint32_t> &input) {
+  if (expected.rc == STRINGPREP_TOO_SMALL_BUFFER) expected.text = input;
+  return expected;
 }
 
 // A table whose rows map to 0 to 4 code points, including code points of the table itself,
@@ -91,7 +111,8 @@ TEST(MapTableStep, MatchesTheStepByStepAlgorithm) {
     // and one below the input length.
     const std::size_t capacity = std::uniform_int_distribution<std::size_t>(
         length > 0 ? length - 1 : 0, length * 3 + 2)(random);
-    const Outcome expected = run(transcribed_map_step, input, capacity, table.data(), rows);
+    const Outcome expected =
+        untouched_on_failure(run(transcribed_map_step, input, capacity, table.data(), rows), input);
     const Outcome actual = run(xnprep::map_table_step, input, capacity, table.data(), rows);
     ASSERT_EQ(actual, expected) << "round " << round << " capacity " << capacity;
   }
@@ -113,7 +134,8 @@ TEST(MapTableStep, MatchesOnTheLibrarysMappingTables) {
       const std::size_t capacity =
           std::uniform_int_distribution<std::size_t>(length, length * 4 + 1)(random);
       ASSERT_EQ(run(xnprep::map_table_step, input, capacity, t.rows, t.row_count),
-                run(transcribed_map_step, input, capacity, t.rows, t.row_count));
+                untouched_on_failure(
+                    run(transcribed_map_step, input, capacity, t.rows, t.row_count), input));
     }
   }
 }

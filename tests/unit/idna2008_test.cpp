@@ -357,8 +357,15 @@ TEST(Idna2008Label, TheFirstRuleInOrderIsReported) {
 TEST(Idna2008Label, ALabels) {
   const std::string long_63 = "xn--" + repeated("a", 55) + "-8yf";  // 55 a and U+00FC
   const std::string long_64 = "xn--" + repeated("a", 56) + "-t2f";  // 56 a and U+00FC
+  // A-labels long enough for the decoder's bulk method: 1100 a and U+00FC.
+  const std::string very_long = "xn--" + repeated("a", 1100) + "-em6i";
   expect_cases(
       {
+          {"1105 digits: decoded, then too long", very_long, XNPREP_IDNA2008_LABEL_TOO_LONG, 0},
+          {"1105 digits, one not the encoder's", "xn--" + repeated("a", 1100) + "-eM6i",
+           XNPREP_IDNA2008_INVALID_ACE, 0},
+          {"1105 digits ending inside a number", "xn--" + repeated("a", 1100) + "-em6",
+           XNPREP_IDNA2008_INVALID_ACE, 0},
           {"valid", "xn--bcher-kva", XNPREP_IDNA2008_SUCCESS},
           {"with a deviation", "xn--fa-hia", XNPREP_IDNA2008_SUCCESS},
           {"63 bytes", long_63, XNPREP_IDNA2008_SUCCESS},

@@ -87,6 +87,15 @@ TEST(ToAsciiLabel, ZeroCodePointEndsTheLabel) {
   const std::uint32_t mixed[] = {0xE9, 0, 'b'};
   EXPECT_EQ(idna_to_ascii_4i(mixed, 3, out, 0), IDNA_SUCCESS);
   EXPECT_STREQ(out, "xn--9ca");
+  // What follows the zero does not make the label non-ASCII: an ASCII label is not
+  // prepared (RFC 3490 section 4.1 step 1), so its capitals stay (found by the ICU
+  // differential fuzz target).
+  const std::uint32_t ascii_then_more[] = {'A', 3, 0, 0xC0};
+  EXPECT_EQ(idna_to_ascii_4i(ascii_then_more, 4, out, IDNA_ALLOW_UNASSIGNED), IDNA_SUCCESS);
+  EXPECT_STREQ(out, "A\x03");
+  const std::uint32_t ascii_then_prohibited[] = {'A', 0, 0x81};
+  EXPECT_EQ(idna_to_ascii_4i(ascii_then_prohibited, 3, out, 0), IDNA_SUCCESS);
+  EXPECT_STREQ(out, "A");
 }
 
 TEST(ToAsciiLabel, PunycodeLongerThanTheLabelLimit) {

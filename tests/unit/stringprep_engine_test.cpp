@@ -64,6 +64,51 @@ TEST(Stringprep4i, OneCodePointOfRoomAfterMappingAndNormalization) {
   EXPECT_EQ(run_4i(stringprep_nameprep, {}, 1), (Result{STRINGPREP_OK, {}}));
 }
 
+// A step list whose second mapping undoes much of what the first made: B.2 turns U+00DF
+// into "ss", then every "s" maps to nothing.
+constexpr stringprep_table_row s_to_nothing[] = {{0x73, 0x73, {}}, {}};
+constexpr stringprep_profile_step grow_then_shrink[] = {
+    step(STRINGPREP_MAP_TABLE, 0, B_2), step(STRINGPREP_MAP_TABLE, 0, s_to_nothing, 1), end_step};
+
+// On success the room after the result is the caller's: stringprep_4i writes nothing at or
+// past the final length, stringprep_4zi nothing past the terminator, whether the string
+// grew, shrank, or grew in one step and shrank in a later one.
+TEST(Stringprep4i, SuccessWritesNothingPastTheResult) {
+  constexpr std::uint32_t sentinel = 0xFFFFFFFF;
+  const struct {
+    const char *what;
+    const stringprep_profile_step *profile;
+    Ucs4 input;
+  } cases[] = {
+      {"two U+00DF grow to four s", stringprep_nameprep, {0xDF, 0xDF}},
+      {"growth, then deletions", stringprep_nameprep, {0xDF, 0xAD, 0xAD, 0x61}},
+      {"deletions, then growth", stringprep_nameprep, {0xAD, 0xAD, 0xFB03, 0x61}},
+      {"growth by three after a deletion", stringprep_nameprep, {0x61, 0xAD, 0xFB03, 0xAD}},
+      {"mapping grows, NFKC composes back", stringprep_nameprep, {0x0390, 0x61}},
+      {"deletions, growth, composition", stringprep_nameprep, {0xAD, 0xAD, 0x0390}},
+      {"NFKC alone shortens", stringprep_saslprep, {0x41, 0x030A, 0x62}},
+      {"a later mapping shrinks", grow_then_shrink, {0xDF, 0xDF, 0x61}},
+      {"nothing to map", stringprep_nameprep, {0x61, 0x62}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Ucs4 buffer(c.input.size() * 4 + 8, sentinel);
+    std::copy(c.input.begin(), c.input.end(), buffer.begin());
+    const Ucs4 before = buffer;
+    std::size_t length = c.input.size();
+    ASSERT_EQ(stringprep_4i(buffer.data(), &length, buffer.size(), 0, c.profile), STRINGPREP_OK);
+    EXPECT_TRUE(std::equal(buffer.begin() + static_cast<std::ptrdiff_t>(length), buffer.end(),
+                           before.begin() + static_cast<std::ptrdiff_t>(length)));
+
+    buffer = before;
+    buffer[c.input.size()] = 0;
+    const Ucs4 zero_terminated = buffer;
+    ASSERT_EQ(stringprep_4zi(buffer.data(), buffer.size(), 0, c.profile), STRINGPREP_OK);
+    const auto end = std::find(buffer.begin(), buffer.end(), 0u) + 1;
+    EXPECT_TRUE(std::equal(end, buffer.end(), zero_terminated.begin() + (end - buffer.begin())));
+  }
+}
+
 TEST(Stringprep4i, NormalizationStopsAtZeroAndRejectsValuesBeyond31Bits) {
   EXPECT_EQ(run_4i(stringprep_nameprep, {0x61, 0, 0x62}, 10), (Result{STRINGPREP_OK, {0x61}}));
   EXPECT_EQ(run_4i(stringprep_nameprep, {0x61, 0x80000000}, 10).rc, STRINGPREP_NFKC_FAILED);

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Stringprep compared with ICU's usprep: both sides' results as (outcome class, output),
+// and the known classes of difference, each a predicate with the reason it is not a fault.
+// The peer test and the ICU differential fuzz target share this one list.
+#ifndef XNPREP_TESTS_SUPPORT_STRINGPREP_ICU_CLASSES_HPP
+#define XNPREP_TESTS_SUPPORT_STRINGPREP_ICU_CLASSES_HPP
+
+#include <unicode/usprep.h>
+
+#include <vector>
+
+#include <xnprep/stringprep.h>
+
+#include "text.hpp"
+
+namespace xnprep_test::stringprep_icu {
+
+enum Outcome { ok, unassigned, prohibited, bidi, other };
+
+struct Result {
+  Outcome outcome;
+  CodePoints text;  // the prepared string when outcome is ok
+  int code;         // the code of the side that produced it, for messages
+};
+
+// The library through the UTF-8 entry point, as IDNA and stringprep_profile call the engine.
+void ours_utf8(const stringprep_profile_step *profile, int flags, const CodePoints &input,
+               Result &result);
+
+// The library through stringprep_4i, sparing the conversions and reusing the buffers.
+void ours_ucs4(const stringprep_profile_step *profile, int flags, const CodePoints &input,
+               Result &result);
+
+void icu_prepare(const UStringPrepProfile *profile, int32_t options, const CodePoints &input,
+                 Result &result);
+
+struct Comparison {
+  const char *profile_name;
+  bool rejects_unassigned;  // the call's flags are STRINGPREP_NO_UNASSIGNED / USPREP_DEFAULT
+  const CodePoints &input;
+  const Result &ours;
+  const Result &icu;
+};
+
+struct KnownDifference {
+  const char *name;
+  const char *reason;
+  bool (*applies)(const Comparison &);
+};
+
+extern const std::vector<KnownDifference> known_differences;
+
+// The first known class that explains a difference, or null.
+const KnownDifference *known_difference_of(const Comparison &comparison);
+
+}  // namespace xnprep_test::stringprep_icu
+
+#endif  // XNPREP_TESTS_SUPPORT_STRINGPREP_ICU_CLASSES_HPP
