@@ -24,8 +24,9 @@ namespace {
 struct Slot {
   Block input;
   std::size_t first_line = 0;  // the number of its first line
-  OutputBuffer out{OutputBuffer::in_memory, std::size_t{64} << 10};
-  OutputBuffer err{OutputBuffer::in_memory, std::size_t{4} << 10};
+  // Room for as much output as input, which most commands give, at first.
+  OutputBuffer out{OutputBuffer::in_memory, parallel_block_size};
+  OutputBuffer err{OutputBuffer::in_memory, std::size_t{64} << 10};
   bool failed = false;
   bool converted = false;  // guarded by the pipeline's mutex
 };
