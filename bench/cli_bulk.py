@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Names per second of `xnprep to-ascii` end to end (reading standard input, converting,
-writing standard output), for 1,000,000 generated ASCII names and 100,000 internationalized
-ones, beside the rate of the library's idna_to_ascii_8z alone on the same names
-(bench/names_bench).  The names come from a fixed seed, so every run sees the same input.
+"""Wall time of `xnprep to-ascii` end to end (reading standard input, converting, writing
+standard output) with --jobs 1 and --jobs 2, for 1,000,000 generated ASCII names and
+1,000,000 internationalized ones, beside the time of the library's idna_to_ascii_8z alone on
+one thread on the same names (bench/names_bench).  The names come from a fixed seed, so
+every run sees the same input.
 
-Usage: bench/cli_bulk.py [--build DIR] [--ascii N] [--idn N] [--runs N]
+Usage: bench/cli_bulk.py [--build DIR] [--ascii N] [--idn N] [--runs N] [--jobs N,N...]
 """
 import argparse
 import json
 import os
 import random
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -61,27 +63,21 @@ def write_names(path, count, make, rng):
             out.write("\n")
 
 
-def time_tool(tool, path, runs):
-    """The best (CPU seconds, wall seconds) of the runs.  CPU time is the figure to compare
-    with the library's benchmark, which counts CPU time too; wall time also holds the
-    waits for a shared machine."""
-    best_cpu = best_wall = None
+def time_tool(tool, path, jobs, runs):
+    """The wall seconds of each run of the tool on the names of path, on `jobs` threads."""
+    walls = []
     for _ in range(runs):
         with open(path, "rb") as names, open(os.devnull, "wb") as sink, \
                 tempfile.TemporaryFile() as errors:
             start = time.perf_counter()
-            child = subprocess.Popen([tool, "to-ascii"], stdin=names, stdout=sink, stderr=errors)
-            _, status, usage = os.wait4(child.pid, 0)
-            wall = time.perf_counter() - start
-            child.returncode = os.waitstatus_to_exitcode(status)
-            if child.returncode != 0:
+            status = subprocess.call([tool, "to-ascii", "--jobs", str(jobs)], stdin=names,
+                                     stdout=sink, stderr=errors)
+            walls.append(time.perf_counter() - start)
+            if status != 0:
                 errors.seek(0)
                 sys.exit(f"xnprep to-ascii failed on {path}:\n"
                          + errors.read(2000).decode(errors="replace"))
-        cpu = usage.ru_utime + usage.ru_stime
-        best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
-        best_wall = wall if best_wall is None else min(best_wall, wall)
-    return best_cpu, best_wall
+    return walls
 
 
 def library_rate(bench, path):
@@ -101,30 +97,42 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="the build directory")
     parser.add_argument("--ascii", type=int, default=1_000_000)
-    parser.add_argument("--idn", type=int, default=100_000)
-    parser.add_argument("--runs", type=int, default=3, help="runs of the tool; the best counts")
+    parser.add_argument("--idn", type=int, default=1_000_000)
+    parser.add_argument("--runs", type=int, default=5,
+                        help="runs of the tool for each --jobs; best and median shown")
+    parser.add_argument("--jobs", default="1,2", help="the --jobs values to run, by commas")
     args = parser.parse_args()
     tool = os.path.join(args.build, "cli", "xnprep")
     bench = os.path.join(args.build, "bench", "names_bench")
+    jobs_list = [int(jobs) for jobs in args.jobs.split(",")]
 
     rng = random.Random(SEED)
     with tempfile.TemporaryDirectory() as tmp:
         sets = [("ASCII", args.ascii, ascii_name), ("internationalized", args.idn, idn_name)]
-        print("names per second; tool: xnprep to-ascii end to end, by CPU time (by wall "
-              "time);\nlibrary: idna_to_ascii_8z alone on the same names, by CPU time")
-        print(f"{'names':<18} {'count':>9} {'bytes':>11} {'tool':>24} {'library':>11} "
-              f"{'tool/library':>12}")
+        print("seconds of wall time, best (median) of the runs; -j N: xnprep to-ascii --jobs N "
+              "end to end;\nlibrary: idna_to_ascii_8z alone on one thread, by CPU time "
+              "(median of 3); speed-up: best -j 1 over best -j N")
+        header = f"{'names':<18} {'count':>9} {'bytes':>11}"
+        for jobs in jobs_list:
+            header += f" {'-j ' + str(jobs):>15}"
+        header += f" {'library':>8}"
+        for jobs in jobs_list[1:]:
+            header += f" {'speed-up -j ' + str(jobs):>15}"
+        print(header)
         for label, count, make in sets:
             path = os.path.join(tmp, label + ".txt")
             write_names(path, count, make, rng)
-            cpu, wall = time_tool(tool, path, args.runs)
-            tool_rate = count / cpu
-            tool_text = f"{tool_rate:,.0f} ({count / wall:,.0f})"
+            best = {}
+            row = f"{label:<18} {count:9,} {os.path.getsize(path):11,}"
+            for jobs in jobs_list:
+                walls = time_tool(tool, path, jobs, args.runs)
+                best[jobs] = min(walls)
+                row += f" {f'{best[jobs]:.3f} ({statistics.median(walls):.3f})':>15}"
             lib_rate = library_rate(bench, path)
-            lib_text = f"{lib_rate:11,.0f}" if lib_rate else f"{'(not built)':>11}"
-            ratio = f"{tool_rate / lib_rate:12.2f}" if lib_rate else ""
-            print(f"{label:<18} {count:9,} {os.path.getsize(path):11,} {tool_text:>24} "
-                  f"{lib_text} {ratio}")
+            row += f" {count / lib_rate:8.3f}" if lib_rate else f" {'(none)':>8}"
+            for jobs in jobs_list[1:]:
+                row += f" {best[jobs_list[0]] / best[jobs]:15.2f}"
+            print(row)
 
 
 if __name__ == "__main__":

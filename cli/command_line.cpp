@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "command_line.hpp"
 
+#include <charconv>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -84,6 +85,15 @@ std::string profile_names() {
   return names;
 }
 
+// The number of threads that --jobs gives, or 0 when it is not a whole number from 1 to
+// max_jobs.
+unsigned jobs_value(std::string_view text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs > max_jobs) return 0;
+  return jobs;
+}
+
 ParsedCommandLine usage_error(std::string topic, std::string message) {
   ParsedCommandLine parsed;
   parsed.action = ParsedCommandLine::Action::usage_error;
@@ -121,6 +131,7 @@ constexpr OptionEntry command_options[] = {
     {"--help", 'h', 0, false},
     {"--version", '\0', 0, false},
     {"--with-input", 'i', 0, false},
+    {"--jobs", 'j', 0, true},
     {"--allow-unassigned", '\0', allow_unassigned_option, false},
     {"--use-std3-ascii-rules", '\0', std3_option, false},
     {"--locale", '\0', locale_option, false},
@@ -169,19 +180,32 @@ struct ReadOption {
 };
 
 // Reads the option at argv[i], a long option or a cluster of short ones ("-ih"), into
-// `read`, moving i past a value given as the next argument.  Returns what is wrong, or "";
-// the message of an unknown option ends with `unknown_context` (" for to-ascii").
+// `read`, moving i past a value given as the next argument; a short option that takes a
+// value takes the rest of its cluster ("-j4") or else the next argument.  Returns what is
+// wrong, or ""; the message of an unknown option ends with `unknown_context` (" for
+// to-ascii").
 std::string read_options(int argc, char **argv, int &i,
                          const std::vector<const OptionEntry *> &entries,
                          const std::vector<std::string_view> &names,
                          std::string_view unknown_context, std::vector<ReadOption> &read) {
   const std::string_view arg = argv[i];
   if (!arg.starts_with("--")) {
-    for (const char c : arg.substr(1)) {
+    for (std::size_t k = 1; k < arg.size(); ++k) {
+      const char c = arg[k];
       const OptionEntry *entry = find_short(entries, c);
       if (entry == nullptr)
         return "unknown option '-" + std::string(1, c) + "'" + std::string(unknown_context);
-      read.push_back({entry->name});
+      if (!entry->takes_value) {
+        read.push_back({entry->name});
+        continue;
+      }
+      const char *value = argv[i] + k + 1;
+      if (*value == '\0') {
+        if (++i == argc) return "option '-" + std::string(1, c) + "' needs an argument";
+        value = argv[i];
+      }
+      read.push_back({entry->name, value});
+      break;
     }
     return "";
   }
@@ -262,6 +286,11 @@ ParsedCommandLine parse_command_line(int argc, char **argv) {
           settings.locale = true;
         } else if (option.name == "--profile") {
           settings.profile = option.value;
+        } else if (option.name == "--jobs") {
+          settings.jobs = jobs_value(option.value);
+          if (settings.jobs == 0)
+            return usage_error(topic, "invalid number of jobs '" + std::string(option.value) +
+                                          "' (from 1 to " + std::to_string(max_jobs) + ")");
         } else {
           uts46.read(option.name, (entry->options & dns_length_option) != 0);
         }

@@ -30,8 +30,12 @@ struct Settings {
   bool locale = false;              // text in the charset named by CHARSET
   bool with_input = false;          // each output line: the item, a tab, the result
   const char *profile = nullptr;    // prep: a name from stringprep_profiles
+  unsigned jobs = 0;                // threads for standard input; 0: one per available core
   std::vector<const char *> items;  // empty: read standard input
 };
+
+// The most threads --jobs takes.
+constexpr unsigned max_jobs = 1024;
 
 struct ParsedCommandLine {
   enum class Action { run, help, version, usage_error } action = Action::run;

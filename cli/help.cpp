@@ -30,6 +30,8 @@ Options:
 
 Options of every command:
   -i, --with-input  print each item, a tab, then its result or why it failed
+  -j, --jobs=N      convert standard input on N threads (default: one per
+                    available core, at most 1024)
       --locale      text in the locale's charset instead of UTF-8
 A long option may be abbreviated to any prefix that no other option shares.
 
@@ -43,6 +45,15 @@ when the label fails in Nameprep, Nameprep's code and message; a position; or
 the UTS #46 status codes.  Positions count from 1: "at byte N" in text the tool
 cannot read, "at character N" in characters (code points) for tld check and
 idna2008 check, the characters that the C interface's errpos counts from 0.
+
+With --jobs=N above 1, the default on a machine with more than one core,
+standard input is cut into blocks of 512 KiB of whole lines that N threads
+convert, and the results are written in the order of the lines: the same
+output, the same lines on standard error and the same exit status as with
+--jobs=1.  At most 2N blocks are in memory with their results (N MiB of input),
+more only while a longer line goes through.  The results so far are written
+whenever the tool waits for more input.  ITEMs given as arguments are converted
+on one thread.
 
 With --with-input each line is the item as read, a tab, and the result or the
 symbolic name of the failure: the library's code (IDNA_INVALID_LENGTH), for a
@@ -109,6 +120,8 @@ Other options:
       --locale                   names in the locale's charset (CHARSET)
   -i, --with-input               each line: the item, a tab, the result or the
                                  failure's name
+  -j, --jobs=N                   convert standard input on N threads (default:
+                                 one per available core)
   -h, --help                     this help
       --version                  the version
 
@@ -161,6 +174,8 @@ Other options:
       --locale                   names and results in the locale's charset
   -i, --with-input               each line: the item, a tab, the result or the
                                  failure's name
+  -j, --jobs=N                   convert standard input on N threads (default:
+                                 one per available core)
   -h, --help                     this help
       --version                  the version
 
@@ -187,6 +202,8 @@ Options:
       --locale                strings and results in the locale's charset
   -i, --with-input            each line: the item, a tab, the result or the
                               failure's name
+  -j, --jobs=N                convert standard input on N threads (default:
+                              one per available core)
   -h, --help                  this help
       --version               the version
 
@@ -209,6 +226,8 @@ Options:
       --locale                strings in the locale's charset (CHARSET)
   -i, --with-input            each line: the item, a tab, the result or the
                               failure's name
+  -j, --jobs=N                convert standard input on N threads (default:
+                              one per available core)
   -h, --help                  this help
       --version               the version
 
@@ -229,6 +248,8 @@ Options:
       --locale                strings and results in the locale's charset
   -i, --with-input            each line: the item, a tab, the result or the
                               failure's name
+  -j, --jobs=N                convert standard input on N threads (default:
+                              one per available core)
   -h, --help                  this help
       --version               the version
 
@@ -256,6 +277,8 @@ Options:
       --locale                names in the locale's charset (CHARSET)
   -i, --with-input            each line: the item, a tab, the result or the
                               failure's name
+  -j, --jobs=N                convert standard input on N threads (default:
+                              one per available core)
   -h, --help                  this help
       --version               the version
 
@@ -274,6 +297,8 @@ Options:
       --locale                strings in the locale's charset (CHARSET)
   -i, --with-input            each line: the item, a tab, the result or the
                               failure's name
+  -j, --jobs=N                convert standard input on N threads (default:
+                              one per available core)
   -h, --help                  this help
       --version               the version
 
@@ -304,6 +329,8 @@ Options:
       --locale                names in the locale's charset (CHARSET)
   -i, --with-input            each line: the item, a tab, the result or the
                               failure's name
+  -j, --jobs=N                convert standard input on N threads (default:
+                              one per available core)
   -h, --help                  this help
       --version               the version
 

@@ -23,26 +23,29 @@ LineReader::LineReader(int fd, void (*before_wait)(void *), void *context)
       buffer_(new char[initial_capacity]),
       capacity_(initial_capacity) {}
 
+std::size_t cut_line(char *text, std::size_t size, bool last, Line &line) {
+  if (auto newline = static_cast<char *>(std::memchr(text, '\n', size))) {
+    std::size_t length = static_cast<std::size_t>(newline - text);
+    const std::size_t taken = length + 1;
+    if (length > 0 && text[length - 1] == '\r') --length;
+    text[length] = '\0';
+    line = {text, length};
+    return taken;
+  }
+  if (!last || size == 0) return 0;
+  text[size] = '\0';
+  line = {text, size};
+  return size;
+}
+
 bool LineReader::next(Line &line) {
   for (;;) {
-    char *const begin = buffer_.get() + begin_;
-    const std::size_t available = end_ - begin_;
-    if (auto newline = static_cast<char *>(std::memchr(begin, '\n', available))) {
-      std::size_t size = static_cast<std::size_t>(newline - begin);
-      if (size > 0 && begin[size - 1] == '\r') --size;
-      begin[size] = '\0';
-      begin_ += static_cast<std::size_t>(newline - begin) + 1;
-      line = {begin, size};
+    // fill() always leaves a byte free after the data for the terminator of a last line.
+    if (const std::size_t taken = cut_line(buffer_.get() + begin_, end_ - begin_, at_end_, line)) {
+      begin_ += taken;
       return true;
     }
-    if (at_end_) {
-      if (available == 0) return false;
-      // fill() always leaves a byte free after the data for this terminator.
-      begin[available] = '\0';
-      begin_ = end_;
-      line = {begin, available};
-      return true;
-    }
+    if (at_end_) return false;
     if (!fill()) at_end_ = true;
   }
 }

@@ -14,6 +14,12 @@ struct Line {
   std::size_t size;  // without the line end
 };
 
+// Cuts the first line off text[0, size): a line ends at "\n" or "\r\n", and, when the input
+// ends with text (`last`), a last line may lack it.  The line is zero-terminated in place,
+// over its line end, or at text[size] for a last line without one, a byte that must be
+// writable.  Returns the bytes the line took with its line end, or 0 when there is none.
+std::size_t cut_line(char *text, std::size_t size, bool last, Line &line);
+
 class LineReader {
  public:
   // before_wait runs whenever the reader is about to block on the descriptor, so that

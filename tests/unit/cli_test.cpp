@@ -17,6 +17,13 @@ namespace {
 
 const std::string tool = XNPREP_TOOL;
 
+std::string repeated(const std::string &text, std::size_t times) {
+  std::string result;
+  result.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) result += text;
+  return result;
+}
+
 ProcessResult run_tool(std::vector<std::string> args, const std::string &input = "",
                        const std::vector<std::string> &env = {}) {
   args.insert(args.begin(), "xnprep");
@@ -445,6 +452,98 @@ TEST(Tool, StreamsLongInputInOrder) {
   EXPECT_EQ(nfkc.status, 0);
 }
 
+// Lines that every command meets in ConvertsOnManyThreadsAsOnOne beside its own items:
+// empty, not UTF-8, a zero byte, a surrogate in UTF-8, a name with an empty label.
+const std::string awkward_lines[] = {"",
+                                     "b\xFC"
+                                     "cher",
+                                     std::string("z\0z", 3),
+                                     "x\xED\xA0\x80y",
+                                     "a..b",
+                                     " "};
+
+// Many short lines (the items and awkward_lines over and over, some ending in CRLF) around
+// two long lines, sized so that the tool's blocks of lines end both between short lines
+// and inside a long line, which then spans blocks; the last line lacks its line end.
+std::string lines_across_blocks(const std::vector<std::string> &items) {
+  const auto short_lines = [&](int repeats) {
+    std::string lines;
+    for (int r = 0; r < repeats; ++r) {
+      for (const std::string &item : items) lines += item + (r % 3 == 0 ? "\r\n" : "\n");
+      for (const std::string &line : awkward_lines) lines += line + "\n";
+    }
+    return lines;
+  };
+  std::string input = short_lines(40);
+  input += std::string(500'000 - input.size(), 'a') + "\n";
+  input += short_lines(400);
+  input += repeated("\u00fc", 350'000) + "\r\n";
+  input += short_lines(400);
+  return input + items.front();
+}
+
+// With --jobs above 1, threads convert standard input a block of lines each; the output,
+// the diagnostics (their line numbers too) and the status are those of --jobs 1, for every
+// command and option of the cases above, --with-input and --locale.
+TEST(Tool, ConvertsOnManyThreadsAsOnOne) {
+  struct Run {
+    std::vector<std::string> command;
+    std::vector<std::string> items;
+    std::vector<std::string> env;
+  };
+  std::vector<Run> runs;
+  for (const Case &c : cases) {
+    Run run{c.command, {}, {}};
+    for (const Item &item : c.items) run.items.push_back(item.input);
+    runs.push_back(run);
+  }
+  runs.push_back({{"to-ascii", "--with-input"}, {"b\u00fccher.example", "a_b", "\u0221"}, {}});
+  runs.push_back({{"punycode", "decode", "-i"}, {"bcher-kva", "r49b", "b"}, {}});
+  for (const std::vector<std::string> &command : {std::vector<std::string>{"to-ascii", "--locale"},
+                                                  {"nfkc", "--locale"},
+                                                  {"tld", "check", "--locale"}})
+    runs.push_back({command,
+                    {"b\xFC"
+                     "cher.fr",
+                     "\xAA.fr", "x"},
+                    {"CHARSET=ISO-8859-1"}});
+
+  for (const Run &run : runs) {
+    const std::string input = lines_across_blocks(run.items);
+    std::vector<std::string> one_thread = run.command;
+    one_thread.insert(one_thread.end(), {"--jobs", "1"});
+    const auto expected = run_tool(one_thread, input, run.env);
+    ASSERT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'),
+              std::count(input.begin(), input.end(), '\n') + 1);
+    for (const std::string jobs : {"-j2", "-j4"}) {
+      std::vector<std::string> threads = run.command;
+      threads.push_back(jobs);
+      const auto result = run_tool(threads, input, run.env);
+      const std::string what = run.command[0] + " " + run.command.back() + " " + jobs;
+      EXPECT_TRUE(result.out == expected.out) << what;
+      EXPECT_TRUE(result.err == expected.err) << what;
+      EXPECT_EQ(result.status, expected.status) << what;
+    }
+  }
+}
+
+// A line longer than many blocks, alone and without its line end, is converted whole.
+TEST(Tool, ConvertsOneLongLineOnManyThreads) {
+  const std::string line = repeated("\u00e9a", 3 << 20);
+  for (const std::string jobs : {"-j1", "-j2"}) {
+    const auto nfkc = run_tool({"nfkc", jobs}, line);
+    EXPECT_TRUE(nfkc.out == line + "\n") << jobs;
+    EXPECT_EQ(nfkc.status, 0) << jobs;
+    const auto to_ascii = run_tool({"to-ascii", jobs}, line);
+    EXPECT_EQ(to_ascii.out, "\n") << jobs;
+    EXPECT_TRUE(
+        to_ascii.err.ends_with("\"... (9437184 bytes): IDNA_INVALID_LENGTH: Output "
+                               "would be too large or too small (label 1)\n"))
+        << jobs;
+    EXPECT_EQ(to_ascii.status, 1) << jobs;
+  }
+}
+
 TEST(Tool, UsageErrorsExitWithStatusTwo) {
   const std::vector<std::vector<std::string>> usages = {
       {},
@@ -623,6 +722,29 @@ TEST(Tool, ReadsOptionsAsGnuToolsDo) {
        "",
        "xnprep: option '--profile' needs an argument\nTry 'xnprep prep --help'.\n"},
       {{"--", "nfkc"}, "", "xnprep: unknown option '--'\nTry 'xnprep --help'.\n"},
+      {{"nfkc", "-j", "2", "x"}, "x\n", ""},
+      {{"nfkc", "-ij3", "x"}, "x\tx\n", ""},
+      {{"nfkc", "--jobs=1024", "x"}, "x\n", ""},
+      {{"nfkc", "--jo", "1", "x"}, "x\n", ""},
+      {{"to-ascii", "-j", "0", "a"},
+       "",
+       "xnprep: invalid number of jobs '0' (from 1 to 1024)\nTry 'xnprep to-ascii --help'.\n"},
+      {{"to-ascii", "-jx", "a"},
+       "",
+       "xnprep: invalid number of jobs 'x' (from 1 to 1024)\nTry 'xnprep to-ascii --help'.\n"},
+      {{"nfkc", "--jobs=-1", "a"},
+       "",
+       "xnprep: invalid number of jobs '-1' (from 1 to 1024)\nTry 'xnprep nfkc --help'.\n"},
+      {{"nfkc", "--jobs", "2x", "a"},
+       "",
+       "xnprep: invalid number of jobs '2x' (from 1 to 1024)\nTry 'xnprep nfkc --help'.\n"},
+      {{"nfkc", "-j", "1025", "a"},
+       "",
+       "xnprep: invalid number of jobs '1025' (from 1 to 1024)\nTry 'xnprep nfkc --help'.\n"},
+      {{"nfkc", "-j", "", "a"},
+       "",
+       "xnprep: invalid number of jobs '' (from 1 to 1024)\nTry 'xnprep nfkc --help'.\n"},
+      {{"pr29", "-ij"}, "", "xnprep: option '-j' needs an argument\nTry 'xnprep pr29 --help'.\n"},
   };
   for (const auto &option : options) {
     const auto result = run_tool(option.args, "never read\n");
@@ -711,6 +833,10 @@ TEST(Tool, ReadAndWriteErrorsExitWithStatusThree) {
       {{"to-ascii", "a"}, "/dev/null", "/dev/full", "cannot write standard output"},
       {{"to-ascii", "a..b"}, "/dev/null", "/dev/full", "cannot write standard output"},
       {{"nfkc"}, "/", "/dev/null", "cannot read standard input"},
+      {{"nfkc", "-j", "2"}, "/", "/dev/null", "cannot read standard input"},
+      // Any file of many lines will do as input: the tool's own.
+      {{"nfkc", "-j", "1"}, tool, "/dev/full", "cannot write standard output"},
+      {{"nfkc", "-j", "2"}, tool, "/dev/full", "cannot write standard output"},
       {{"--help"}, "/dev/null", "/dev/full", "cannot write standard output"},
       {{"tld", "--help"}, "/dev/null", "/dev/full", "cannot write standard output"},
       {{"--version"}, "/dev/null", "/dev/full", "cannot write standard output"},
