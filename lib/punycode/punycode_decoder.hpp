@@ -76,7 +76,8 @@ template <typename Reading = LenientDigits, typename Digit>
 [[gnu::always_inline]] inline punycode_status decode_by_placing(
     const Digit *bytes, std::size_t digits_start, std::size_t length, u32 basic_count,
     std::size_t max_out, std::uint32_t *output, unsigned char *case_flags, u32 &out) {
-  static_assert(max_placed_input <= 128, "places are kept in signed bytes");
+  // A place starts below max_placed_input and moves on at most once per insertion.
+  static_assert(2 * max_placed_input - 1 <= INT8_MAX, "places are kept in signed bytes");
   // Places of the basic code points first, then of the inserted ones in order.
   std::int8_t places[max_placed_input];
   for (u32 p = 0; p < max_placed_input; ++p) places[p] = static_cast<std::int8_t>(p);
