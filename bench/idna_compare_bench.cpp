@@ -7,9 +7,11 @@
 // usage: idna_compare_bench NAMES_DIRECTORY [PASSES]
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include <xnprep/uts46.h>
 
 #ifdef XNPREP_BENCH_WITH_ICU
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uidna.h>
+#include <unicode/uniset.h>
 #include <unicode/usprep.h>
 #include <unicode/ustring.h>
 #endif
@@ -124,7 +129,72 @@ bool copy_floor(const std::string &name) {
   return true;
 }
 
+// The least any conversion that reads UTF-8 must do: check that it is well formed (RFC
+// 3629: no over-long forms, no surrogates, nothing beyond U+10FFFF), ASCII eight bytes at
+// a time.
+bool utf8_floor(const std::string &text) {
+  const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+  const auto *end = p + text.size();
+  while (p < end) {
+    std::uint64_t word;
+    if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080) == 0)) {
+      p += 8;  // eight ASCII bytes
+      continue;
+    }
+    const unsigned char b = *p;
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0x80) {
+      if (b < 0xC2 || b > 0xF4) return false;
+      length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+      if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
+      for (std::size_t k = 2; k < length; ++k)
+        if ((p[k] & 0xC0) != 0x80) return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
 #ifdef XNPREP_BENCH_WITH_ICU
+// NFKC of UTF-8 text by ICU, filtered to the code points of Unicode 3.2 as Stringprep's
+// NFKC is, or not.
+const icu::Normalizer2 &icu_nfkc(bool filtered_to_3_2) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2 *nfkc = icu::Normalizer2::getNFKCInstance(status);
+  static icu::UnicodeSet unicode_3_2(icu::UnicodeString("[:age=3.2:]"), status);
+  if (U_FAILURE(status)) {
+    std::fprintf(stderr, "NFKC: %s\n", u_errorName(status));
+    std::exit(2);
+  }
+  unicode_3_2.freeze();
+  static const icu::FilteredNormalizer2 filtered(*nfkc, unicode_3_2);
+  return filtered_to_3_2 ? static_cast<const icu::Normalizer2 &>(filtered) : *nfkc;
+}
+
+bool icu_nfkc_utf8(const icu::Normalizer2 &nfkc, const std::string &label) {
+  char result[2048];
+  icu::CheckedArrayByteSink sink(result, sizeof result);
+  UErrorCode status = U_ZERO_ERROR;
+  nfkc.normalizeUTF8(0, icu::StringPiece(label.data(), static_cast<int32_t>(label.size())), sink,
+                     nullptr, status);
+  return U_SUCCESS(status) && !sink.Overflowed();
+}
+
+bool icu_nfkc_3_2(const std::string &label) {
+  static const icu::Normalizer2 &nfkc = icu_nfkc(true);
+  return icu_nfkc_utf8(nfkc, label);
+}
+
+bool icu_nfkc_current(const std::string &label) {
+  static const icu::Normalizer2 &nfkc = icu_nfkc(false);
+  return icu_nfkc_utf8(nfkc, label);
+}
+
 // UTF-8 in, UTF-8 out, UTF-16 in between, as an application holding UTF-8 text would call
 // ICU.  Names and labels of the lists are far below the buffer sizes.
 template <typename Convert>
@@ -216,7 +286,14 @@ struct Row {
   Measurement *xnprep;
   Measurement *icu;    // null without ICU or without an ICU counterpart
   Measurement *floor;  // the copy floor of the same list
+  Measurement *utf8;   // the UTF-8 check of the same list
 };
+
+double bytes_per_name(const Names &names) {
+  std::size_t bytes = 0;
+  for (const std::string &name : names) bytes += name.size();
+  return static_cast<double>(bytes) / static_cast<double>(names.size());
+}
 
 }  // namespace
 
@@ -233,8 +310,7 @@ int main(int argc, char **argv) {
   const Names ace = read_names(directory + "/ace.txt");
   const Names labels = read_names(directory + "/labels.txt");
 
-  std::vector<Measurement> m;
-  m.reserve(24);
+  std::deque<Measurement> m;  // keeps the measurements where add() returned them
   auto add = [&m](const char *label, const Names &names, Operation op) {
     m.push_back({label, &names, op, {}});
     return &m.back();
@@ -244,6 +320,11 @@ int main(int argc, char **argv) {
   Measurement *floor_mix = add("copy floor, mix", mix, copy_floor);
   Measurement *floor_ace = add("copy floor, ACE", ace, copy_floor);
   Measurement *floor_labels = add("copy floor, labels", labels, copy_floor);
+  Measurement *utf8_ascii = add("UTF-8 check, ASCII", ascii, utf8_floor);
+  Measurement *utf8_idn = add("UTF-8 check, IDN", idn, utf8_floor);
+  Measurement *utf8_mix = add("UTF-8 check, mix", mix, utf8_floor);
+  Measurement *utf8_ace = add("UTF-8 check, ACE", ace, utf8_floor);
+  Measurement *utf8_labels = add("UTF-8 check, labels", labels, utf8_floor);
   Measurement *x_ascii = add("xnprep ToASCII ASCII", ascii, xnprep_to_ascii);
   Measurement *x_idn = add("xnprep ToASCII IDN", idn, xnprep_to_ascii);
   Measurement *x_mix = add("xnprep ToASCII mix", mix, xnprep_to_ascii);
@@ -255,14 +336,16 @@ int main(int argc, char **argv) {
   Measurement *x46_mix = add("xnprep UTS #46 ToASCII mix", mix, xnprep_uts46_ascii);
   Measurement *x46_ace = add("xnprep UTS #46 ToUnicode ACE", ace, xnprep_uts46_unicode);
   Measurement *i_ascii = nullptr, *i_idn = nullptr, *i_mix = nullptr, *i_ace = nullptr,
-              *i_prep = nullptr, *i46_ascii = nullptr, *i46_idn = nullptr, *i46_mix = nullptr,
-              *i46_ace = nullptr;
+              *i_prep = nullptr, *i_nfkc_3_2 = nullptr, *i_nfkc = nullptr, *i46_ascii = nullptr,
+              *i46_idn = nullptr, *i46_mix = nullptr, *i46_ace = nullptr;
 #ifdef XNPREP_BENCH_WITH_ICU
   i_ascii = add("ICU ToASCII ASCII", ascii, icu_to_ascii);
   i_idn = add("ICU ToASCII IDN", idn, icu_to_ascii);
   i_mix = add("ICU ToASCII mix", mix, icu_to_ascii);
   i_ace = add("ICU ToUnicode ACE", ace, icu_to_unicode);
   i_prep = add("ICU Nameprep", labels, icu_nameprep);
+  i_nfkc_3_2 = add("ICU NFKC filtered to 3.2", labels, icu_nfkc_3_2);
+  i_nfkc = add("ICU NFKC", labels, icu_nfkc_current);
   i46_ascii = add("ICU UTS #46 ToASCII ASCII", ascii, icu_uts46_ascii);
   i46_idn = add("ICU UTS #46 ToASCII IDN", idn, icu_uts46_ascii);
   i46_mix = add("ICU UTS #46 ToASCII mix", mix, icu_uts46_ascii);
@@ -275,30 +358,35 @@ int main(int argc, char **argv) {
     for (Measurement &each : m) run_pass(each);
 
   const Row rows[] = {
-      {"ToASCII, ASCII names", x_ascii, i_ascii, floor_ascii},
-      {"ToASCII, internationalized names", x_idn, i_idn, floor_idn},
-      {"ToASCII, 90/10 mix", x_mix, i_mix, floor_mix},
-      {"ToUnicode, ACE names", x_ace, i_ace, floor_ace},
-      {"Nameprep, labels", x_prep, i_prep, floor_labels},
-      {"NFKC, labels", x_nfkc, nullptr, floor_labels},
-      {"UTS #46 ToASCII, ASCII names", x46_ascii, i46_ascii, floor_ascii},
-      {"UTS #46 ToASCII, internationalized names", x46_idn, i46_idn, floor_idn},
-      {"UTS #46 ToASCII, 90/10 mix", x46_mix, i46_mix, floor_mix},
-      {"UTS #46 ToUnicode, ACE names", x46_ace, i46_ace, floor_ace},
+      {"ToASCII, ASCII names", x_ascii, i_ascii, floor_ascii, utf8_ascii},
+      {"ToASCII, internationalized names", x_idn, i_idn, floor_idn, utf8_idn},
+      {"ToASCII, 90/10 mix", x_mix, i_mix, floor_mix, utf8_mix},
+      {"ToUnicode, ACE names", x_ace, i_ace, floor_ace, utf8_ace},
+      {"Nameprep, labels", x_prep, i_prep, floor_labels, utf8_labels},
+      {"NFKC, labels (ICU filtered to 3.2)", x_nfkc, i_nfkc_3_2, floor_labels, utf8_labels},
+      {"NFKC, labels (ICU unfiltered)", x_nfkc, i_nfkc, floor_labels, utf8_labels},
+      {"UTS #46 ToASCII, ASCII names", x46_ascii, i46_ascii, floor_ascii, utf8_ascii},
+      {"UTS #46 ToASCII, internationalized names", x46_idn, i46_idn, floor_idn, utf8_idn},
+      {"UTS #46 ToASCII, 90/10 mix", x46_mix, i46_mix, floor_mix, utf8_mix},
+      {"UTS #46 ToUnicode, ACE names", x46_ace, i46_ace, floor_ace, utf8_ace},
   };
   std::printf("ns per name, median of %d passes over %zu names (%zu labels)\n\n", passes,
               ascii.size(), labels.size());
   std::printf(
-      "| operation | xnprep ns | ICU ns | ICU / xnprep | copy floor ns | xnprep / floor |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|\n");
+      "| operation | xnprep ns | ns per byte | ICU ns | ICU / xnprep | copy floor ns | UTF-8 "
+      "check ns | xnprep / floor |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const Row &row : rows) {
-    const double x = row.xnprep->median(), f = row.floor->median();
+    const double x = row.xnprep->median(), f = row.floor->median(), u = row.utf8->median();
+    const double per_byte = x / bytes_per_name(*row.xnprep->names);
+    std::printf("| %s | %.0f | %.2f | ", row.what, x, per_byte);
     if (row.icu != nullptr) {
       const double i = row.icu->median();
-      std::printf("| %s | %.0f | %.0f | %.2f | %.0f | %.2f |\n", row.what, x, i, i / x, f, x / f);
+      std::printf("%.0f | %.2f | ", i, i / x);
     } else {
-      std::printf("| %s | %.0f | - | - | %.0f | %.2f |\n", row.what, x, f, x / f);
+      std::printf("- | - | ");
     }
+    std::printf("%.0f | %.0f | %.2f |\n", f, u, x / f);
   }
   bool failed = false;
   for (const Measurement &each : m) {
