@@ -17,6 +17,7 @@
 #include "unicode/normalization_data.hpp"
 #include "unicode/normalization_engine.hpp"
 #include "unicode/utf8.hpp"
+#include "unicode/utf8_buffer.hpp"
 
 namespace xnprep {
 
@@ -166,13 +167,18 @@ extern "C" {
 char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
   if (str == nullptr && len != 0) return nullptr;
   const std::size_t checked = len < 0 ? std::strlen(str) : static_cast<std::size_t>(len);
-  if (utf8_find_invalid(str, checked) != nullptr) return nullptr;
-  // A zero byte within the length ends the text.
-  const std::size_t length = len < 0 ? checked : strnlen(str, checked);
+  // One pass checks that the whole text is UTF-8 and looks at its code points up to the
+  // first zero, which ends it.
   NfkcStability stability;
-  for (const char *p = str; p < str + length && stability.stable(); p += utf8_step(p))
-    stability.add(code_point_properties(stringprep_utf8_to_unichar(p)));
+  bool ended = false;
+  const auto look_at = [&stability, &ended](std::uint32_t c) {
+    ended |= c == 0;
+    if (!ended) stability.add(code_point_properties(c));
+    return true;
+  };
+  if (decode_each({str, checked}, look_at) != Utf8Result::ok) return nullptr;
   if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
+  const std::size_t length = len < 0 ? checked : strnlen(str, checked);
   return copy_with_terminator(str, length);
 }
 
