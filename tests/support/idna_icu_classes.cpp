@@ -17,6 +17,7 @@
 #include <xnprep/idna.h>
 #include <xnprep/stringprep.h>
 
+#include "nfkc_icu_classes.hpp"
 #include "stringprep/stringprep_tables.hpp"
 
 namespace xnprep_test::idna_icu {
@@ -258,9 +259,10 @@ CodePoints compose_across_marks(const CodePoints &decomposed) {
 }
 
 // The library's normalization of this label differs from ICU's, and is exactly what the
-// composition across marks makes of ICU's own decomposition.
+// composition across marks makes of ICU's own decomposition (given the decompositions of
+// Unicode 3.2 where ICU's data has the corrected ones, as ICU's IDNA2003 code does).
 bool composes_across_marks(const CodePoints &label) {
-  const auto mapped = prepared_by(nameprep_mapping, label);
+  const auto mapped = nfkc_icu::with_decompositions_of_3_2(prepared_by(nameprep_mapping, label));
   const auto across = compose_across_marks(icu_unicode().nfkd(mapped));
   return across != icu_unicode().nfkc(mapped) &&
          across == prepared_by(nameprep_normalization, label);

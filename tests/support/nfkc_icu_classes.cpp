@@ -82,6 +82,8 @@ bool composes_across_marks(const Comparison &c) {
   return c.ours.size() < c.icu.size() && has_blocked_composition(c.icu);
 }
 
+}  // namespace
+
 // The input with the five ideographs replaced by their published decompositions (unified
 // ideographs of 3.2, which NFKC keeps as they are).
 CodePoints with_decompositions_of_3_2(const CodePoints &input) {
@@ -91,8 +93,6 @@ CodePoints with_decompositions_of_3_2(const CodePoints &input) {
       if (c == ideograph) c = target;
   return out;
 }
-
-}  // namespace
 
 // The specific class first: it takes its cause away and leaves the rest to the others.
 const std::vector<KnownDifference> known_differences = {

@@ -40,6 +40,11 @@ const KnownDifference *known_difference_of(const Comparison &comparison);
 // composes with the first, by ICU's data: the sequences of Unicode PR #29 (Corrigendum 5).
 bool has_blocked_composition(const CodePoints &text);
 
+// The text with the five CJK compatibility ideographs whose decompositions Corrigendum 4
+// (Unicode 4.0) corrected replaced by the decompositions Unicode 3.2 published: what ICU's
+// current data needs to be given to normalize them as Unicode 3.2 did.
+CodePoints with_decompositions_of_3_2(const CodePoints &text);
+
 }  // namespace xnprep_test::nfkc_icu
 
 #endif  // XNPREP_TESTS_SUPPORT_NFKC_ICU_CLASSES_HPP

@@ -205,6 +205,10 @@ TEST(IdnaIcuComparison, LabelsFoundByFuzzing) {
        {'x', 'n', '-', '-', 'm', 'g', 'i', 0xDF, 0xDF, 0xDF, 0xDF, 0xDF, 0xDF, 0xDF},
        IDNA_ALLOW_UNASSIGNED | IDNA_USE_STD3_ASCII_RULES,
        nullptr},
+      // U+1100 composes with U+1161 across U+0300 in the library only; U+2F868 before them
+      // decomposes to U+2136A in both, and to U+36FC in ICU's current data, which the class
+      // must not take for the library's normalization.
+      {true, {0xCC, 0x2F868, 'a', 0x301, 0x1100, 0x300, 0x1161}, 0, "composition_across_marks"},
   };
   for (const auto &c : cases) {
     Tally tally;
