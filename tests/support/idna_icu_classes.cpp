@@ -332,7 +332,14 @@ const DifferenceClass nul_ends_label_to_unicode = {
       const auto cut = up_to_zero(d.input);
       const auto decoded = icu_idna(uidna_toUnicode, cut, d.flags);
       // A label that fails comes back whole.
-      return d.ours.text == (decoded.text == cut ? d.input : decoded.text);
+      if (d.ours.text == (decoded.text == cut ? d.input : decoded.text)) return true;
+      // Or the library's answer is its answer on the cut label, which differs from ICU's by
+      // another class of ToUnicode (the cut label holds no U+0000).
+      const auto ours_cut = ours_label_to_unicode(cut, d.flags);
+      if (d.ours.text != (ours_cut.text == cut ? d.input : ours_cut.text)) return false;
+      const Difference rest{d.flags, cut, ours_cut, decoded};
+      return std::any_of(label_to_unicode_classes.begin(), label_to_unicode_classes.end(),
+                         [&](const DifferenceClass &c) { return c.explains(rest); });
     }};
 
 // The library's NFKC lets a character of class 0 compose with the last starter across marks
