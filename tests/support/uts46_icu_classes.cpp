@@ -226,21 +226,20 @@ const std::vector<Uts46DifferenceClass> classes = {
        return only_icu_refuses_a_code_point(d) && meets_any(d, table_entry_changed_in_16);
      },
      {}},
-    // The same code points, where ICU's refusal also trips another check: ICU keeps the
-    // code point (as U+FFFD) where UTS #46 16.0 ignores or maps it, so that a label keeps
-    // its length or its "--" at the 3rd and 4th places.  The library, given U+FFFD (which
-    // both refuse) in their place, must record errors that correspond to ICU's.
+    // The same code points in the input, where ICU's refusal also trips other checks (it
+    // keeps the code point, as U+FFFD, where UTS #46 16.0 ignores or maps it, so that a
+    // label keeps its length or its "--" at the 3rd and 4th places): ICU's behaviour
+    // amounts to the library's with U+FFFD, which both refuse, in their place.
     {"idna2003_exceptions_dropped_in_16_seen_by_other_checks",
-     [](const Uts46Difference &d) {
-       if (!d.ours.passed || d.peer.passed || !meets_any(d, table_entry_changed_in_16))
-         return false;
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if (d.peer.passed || std::none_of(d.input.begin(), d.input.end(), table_entry_changed_in_16))
+         return {};
        CodePoints input = d.input;
        for (auto &c : input)
          if (table_entry_changed_in_16(c)) c = 0xFFFD;
-       return error_sets_correspond(d.ours_of(input, d.flags).errors,
-                                    icu_uts46(d.input, d.flags, d.to_ascii).errors, d.to_ascii);
-     },
-     {}},
+       return Uts46Run{input, d.flags, {}};
+     }},
     // UTS #46 16.0 maps U+1E9E to U+00DF (ß) instead of "ss" (Nontransitional processing
     // then keeps it); ICU 72 has the 15.0 mapping, which amounts to the input with "ss".
     {"capital_sharp_s_maps_to_sharp_s_since_16",
