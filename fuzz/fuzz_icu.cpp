@@ -2,7 +2,8 @@
 // The library against ICU in one process: IDNA2003 ToASCII and ToUnicode of labels under
 // the four combinations of IDNA_ALLOW_UNASSIGNED and IDNA_USE_STD3_ASCII_RULES (ToUnicode
 // of labels given the ACE prefix, which takes the Punycode decoder through both sides),
-// and the Stringprep profiles ICU has, in both unassigned modes.  A difference must belong
+// the Stringprep profiles ICU has, in both unassigned modes, and NFKC against ICU's NFKC
+// filtered to the code points assigned in Unicode 3.2.  A difference must belong
 // to one of the known classes that the peer tests use (tests/support/*_icu_classes); any
 // other is a finding.
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "fuzz_support.hpp"
 #include "idna_icu_classes.hpp"
+#include "nfkc_icu_classes.hpp"
 #include "stringprep_icu_classes.hpp"
 
 namespace {
@@ -97,6 +99,15 @@ void compare_profile(const ProfilePair &pair, bool rejects_unassigned, const Cod
   finding(pair.name, rejects_unassigned, input, ours.code, ours.text, theirs.code, theirs.text);
 }
 
+void compare_nfkc(const CodePoints &input) {
+  using namespace xnprep_test::nfkc_icu;
+  const auto mine = ours_nfkc(input);
+  FUZZ_CHECK(mine.has_value());
+  const CodePoints theirs = icu_nfkc(input);
+  if (*mine == theirs || known_difference_of({input, *mine, theirs}) != nullptr) return;
+  finding("NFKC", 0, input, 0, *mine, 0, theirs);
+}
+
 }  // namespace
 
 // ICU keeps blocks of its own data and caches without a pointer LeakSanitizer can see; no
@@ -105,7 +116,8 @@ extern "C" const char *__lsan_default_suppressions() {
   return "leak:libicuuc.so\n";
 }
 
-// The first byte chooses the comparison and its flags; the rest is the text.
+// The first byte chooses the comparison and its flags; the rest is the text.  Of the
+// choices that pick a profile, the top four pick NFKC.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::uint8_t choice = input.byte();
@@ -126,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       compare_label(flags, comparable(text, false, 80), false);
       break;
     default: {
+      if (choice >> 4 >= 2 * std::size(profile_pairs)) {
+        compare_nfkc(comparable(text, true, 64));
+        break;
+      }
       const ProfilePair &pair = profile_pairs[(choice >> 4) % std::size(profile_pairs)];
       compare_profile(pair, (choice & 1) != 0, comparable(text, true, 64));
       break;

@@ -47,10 +47,11 @@ Unicode to_unicode(const CodePoints &input, std::size_t capacity, int flags) {
   return {rc, output};
 }
 
-// Nameprep as ToASCII applies it, or the label itself when it is all ASCII.
+// Nameprep as ToASCII applies it, or the label itself when it is all ASCII up to the zero
+// that ends it.
 bool nameprep(const CodePoints &label, int flags, CodePoints *prepared) {
   const CodePoints scanned = xnprep_test::up_to_zero(label);
-  if (all_ascii(label)) {
+  if (all_ascii(scanned)) {
     *prepared = scanned;
     return true;
   }

@@ -176,14 +176,18 @@ def main():
     write("uts46", [bytes([uts46_flags[i % 5]]) + t for i, t in enumerate(uts46)] +
           [bytes([0x3E]) + t for t in uts46[::5]])
     # The choice byte of the ICU target: flags in bits 0 and 1; bits 2 and 3 pick ToASCII,
-    # ToUnicode after "xn--", ToUnicode, or a profile (bits 4 to 6) with bit 0 rejecting
-    # unassigned code points.
+    # ToUnicode after "xn--", ToUnicode, or a profile (bits 4 to 7 below 12) with bit 0
+    # rejecting unassigned code points, or NFKC (bits 4 to 7 at 12 or more).
     acronyms = [a[4:] for a in aces if a.lower().startswith(b"xn--")]
     write("icu", [bytes([f]) + t for t in labels + PREP_EDGES + UNICODE_EDGES[:12] for f in range(4)]
           + [bytes([4 | f]) + t for t in acronyms for f in range(4)]
           + [bytes([8 | f]) + t for t in aces for f in range(4)]
           + [bytes([12 | p << 4 | m]) + t for t in stringprep_icu_strings() + PREP_EDGES
-             for p in range(6) for m in (0, 1)])
+             for p in range(6) for m in (0, 1)]
+          + [bytes([0xCC]) + t for t in nfkc + UNICODE_EDGES + PREP_EDGES])
+    # The ICU UTS #46 target: bit 0 picks ToASCII, bits 1 and up the strict, Transitional or
+    # WHATWG options.
+    write("icu_uts46", [bytes([i % 6]) + t for i, t in enumerate(uts46)])
     write("charset", [bytes(p) + t for p in pairs for t in labels[:6] + INVALID_UTF8[:4] + [b"foo"]])
 
 

@@ -10,6 +10,7 @@
 
 #include "support/byte_words.hpp"
 #include "unicode/utf8_buffer.hpp"
+#include "uts46/label_rules.hpp"
 #include "uts46/label_validity.hpp"
 
 namespace xnprep::uts46 {
@@ -88,15 +89,19 @@ class LabelWalk {
   bool empty_non_root_ = false, ace_labels_ = false, not_std3_ = false;
 };
 
-// Criterion 9 over a name in UTF-8 that holds a right-to-left label: every non-empty label
-// must meet the Bidi rule.  False when memory runs out.
+// Criterion 9 over a name in UTF-8 whose decoded labels may hold a right-to-left code
+// point (the summary of their entries errs on the side of saying so, as in the general
+// processing, which then looks for itself): when some label is right-to-left, every
+// non-empty label must meet the Bidi rule.  False when memory runs out.
 bool check_bidi(std::string_view name, ErrorSet &errors) {
-  CodePointBuffer label;
-  for (std::size_t start = 0; start <= name.size();) {
-    const std::size_t dot = std::min(name.find('.', start), name.size());
-    label.clear();
-    if (append_decoded(name.substr(start, dot - start), label) != Utf8Result::ok) return false;
-    if (!label.empty()) errors |= bidi_errors({label.data(), label.size()});
+  CodePointBuffer text;
+  if (append_decoded(name, text) != Utf8Result::ok) return false;
+  const std::span<const std::uint32_t> all{text.data(), text.size()};
+  if (!has_right_to_left(all)) return true;
+  for (auto start = all.begin(); start <= all.end();) {
+    const auto dot = std::find(start, all.end(), std::uint32_t{'.'});
+    if (dot != start) errors |= bidi_errors({start, dot});
+    if (dot == all.end()) break;
     start = dot + 1;
   }
   return true;

@@ -75,29 +75,47 @@ std::string random_name(RandomText &random) {
   return name;
 }
 
+void expect_as_the_general_processing(const std::string &name, int flags) {
+  char *output = nullptr;
+  std::uint64_t errors = 0;
+  const int rc = xnprep_uts46_to_unicode(name.data(), name.size(), &output, flags, &errors);
+  ASSERT_NE(output, nullptr) << name;
+  const std::string fast(output);
+  std::free(output);
+
+  xnprep::uts46::ProcessedName general;
+  ASSERT_EQ(xnprep::uts46::process(name, flags & ~XNPREP_UTS46_VERIFY_DNS_LENGTH, general),
+            xnprep::Utf8Result::ok);
+  char *text = xnprep::new_utf8_string({general.text.data(), general.text.size()});
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(fast, std::string(text)) << name << " flags " << flags;
+  std::free(text);
+  EXPECT_EQ(errors, general.errors) << name << " flags " << flags;
+  EXPECT_EQ(rc, general.errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS);
+}
+
 TEST(Uts46AsciiNames, ToUnicodeAsTheGeneralProcessing) {
   RandomText random(46);
   for (int n = 0; n < 3000; ++n) {
     const std::string name = random_name(random);
-    for (int flags = 0; flags < 0x80; flags += 1 + static_cast<int>(random.below(8))) {
-      char *output = nullptr;
-      std::uint64_t errors = 0;
-      const int rc = xnprep_uts46_to_unicode(name.data(), name.size(), &output, flags, &errors);
-      ASSERT_NE(output, nullptr) << name;
-      const std::string fast(output);
-      std::free(output);
-
-      xnprep::uts46::ProcessedName general;
-      ASSERT_EQ(xnprep::uts46::process(name, flags & ~XNPREP_UTS46_VERIFY_DNS_LENGTH, general),
-                xnprep::Utf8Result::ok);
-      char *text = xnprep::new_utf8_string({general.text.data(), general.text.size()});
-      ASSERT_NE(text, nullptr);
-      EXPECT_EQ(fast, std::string(text)) << name << " flags " << flags;
-      std::free(text);
-      EXPECT_EQ(errors, general.errors) << name << " flags " << flags;
-      EXPECT_EQ(rc, general.errors != 0 ? XNPREP_UTS46_ERRORS_RECORDED : XNPREP_UTS46_SUCCESS);
-    }
+    for (int flags = 0; flags < 0x80; flags += 1 + static_cast<int>(random.below(8)))
+      expect_as_the_general_processing(name, flags);
   }
+}
+
+TEST(Uts46AsciiNames, NamesFoundByFuzzing) {
+  const struct {
+    const char *name;
+    int flags;
+  } cases[] = {
+      // The decoded label is not NFC (V1) and holds no right-to-left code point: the name is
+      // no Bidi domain name, and the Bidi rule does not apply to its first code point
+      // U+2063.
+      {"xn--h7e3ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZwlZZZZZZRZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZwlbv45b"
+       ".xn92j9664aic1g",
+       0x7E},
+  };
+  for (const auto &c : cases) expect_as_the_general_processing(c.name, c.flags);
 }
 
 }  // namespace

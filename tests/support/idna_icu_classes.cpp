@@ -17,6 +17,7 @@
 #include <xnprep/idna.h>
 #include <xnprep/stringprep.h>
 
+#include "nfkc_icu_classes.hpp"
 #include "stringprep/stringprep_tables.hpp"
 
 namespace xnprep_test::idna_icu {
@@ -258,9 +259,10 @@ CodePoints compose_across_marks(const CodePoints &decomposed) {
 }
 
 // The library's normalization of this label differs from ICU's, and is exactly what the
-// composition across marks makes of ICU's own decomposition.
+// composition across marks makes of ICU's own decomposition (given the decompositions of
+// Unicode 3.2 where ICU's data has the corrected ones, as ICU's IDNA2003 code does).
 bool composes_across_marks(const CodePoints &label) {
-  const auto mapped = prepared_by(nameprep_mapping, label);
+  const auto mapped = nfkc_icu::with_decompositions_of_3_2(prepared_by(nameprep_mapping, label));
   const auto across = compose_across_marks(icu_unicode().nfkd(mapped));
   return across != icu_unicode().nfkc(mapped) &&
          across == prepared_by(nameprep_normalization, label);
@@ -330,7 +332,14 @@ const DifferenceClass nul_ends_label_to_unicode = {
       const auto cut = up_to_zero(d.input);
       const auto decoded = icu_idna(uidna_toUnicode, cut, d.flags);
       // A label that fails comes back whole.
-      return d.ours.text == (decoded.text == cut ? d.input : decoded.text);
+      if (d.ours.text == (decoded.text == cut ? d.input : decoded.text)) return true;
+      // Or the library's answer is its answer on the cut label, which differs from ICU's by
+      // another class of ToUnicode (the cut label holds no U+0000).
+      const auto ours_cut = ours_label_to_unicode(cut, d.flags);
+      if (d.ours.text != (ours_cut.text == cut ? d.input : ours_cut.text)) return false;
+      const Difference rest{d.flags, cut, ours_cut, decoded};
+      return std::any_of(label_to_unicode_classes.begin(), label_to_unicode_classes.end(),
+                         [&](const DifferenceClass &c) { return c.explains(rest); });
     }};
 
 // The library's NFKC lets a character of class 0 compose with the last starter across marks

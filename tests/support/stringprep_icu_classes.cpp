@@ -3,7 +3,6 @@
 // their differences, shared by the peer test and the ICU differential fuzz target.
 #include "stringprep_icu_classes.hpp"
 
-#include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "nfkc_icu_classes.hpp"
 #include "stringprep/stringprep_tables.hpp"
 
 namespace xnprep_test::stringprep_icu {
@@ -123,25 +123,6 @@ bool contains_unassigned(const CodePoints &text) {
   return contains(text, stringprep_rfc3454_A_1, STRINGPREP_RFC3454_A_1_ROWS);
 }
 
-// A starter followed by one or more combining marks and then a second starter that
-// composes with the first: the sequences of Unicode PR #29 (Corrigendum 5).
-bool has_blocked_composition(const CodePoints &text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const UNormalizer2 *nfkc = unorm2_getNFKCInstance(&status);
-  if (U_FAILURE(status)) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto starter = static_cast<UChar32>(text[i]);
-    if (unorm2_getCombiningClass(nfkc, starter) != 0) continue;
-    std::size_t j = i + 1;
-    while (j < text.size() && unorm2_getCombiningClass(nfkc, static_cast<UChar32>(text[j])) != 0)
-      ++j;
-    if (j > i + 1 && j < text.size() &&
-        unorm2_composePair(nfkc, starter, static_cast<UChar32>(text[j])) >= 0)
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 const std::vector<KnownDifference> known_differences = {
@@ -151,7 +132,8 @@ const std::vector<KnownDifference> known_differences = {
      "applied); ICU applies the corrected rule and leaves such sequences uncomposed",
      [](const Comparison &c) {
        return c.ours.outcome == ok && c.icu.outcome == ok &&
-              c.ours.text.size() < c.icu.text.size() && has_blocked_composition(c.icu.text);
+              c.ours.text.size() < c.icu.text.size() &&
+              nfkc_icu::has_blocked_composition(c.icu.text);
      }},
     {"bidi classes of code points unassigned in Unicode 3.2",
      "with unassigned code points allowed, ICU takes their bidirectional class from its own, "

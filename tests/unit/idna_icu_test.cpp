@@ -205,6 +205,16 @@ TEST(IdnaIcuComparison, LabelsFoundByFuzzing) {
        {'x', 'n', '-', '-', 'm', 'g', 'i', 0xDF, 0xDF, 0xDF, 0xDF, 0xDF, 0xDF, 0xDF},
        IDNA_ALLOW_UNASSIGNED | IDNA_USE_STD3_ASCII_RULES,
        nullptr},
+      // U+1100 composes with U+1161 across U+0300 in the library only; U+2F868 before them
+      // decomposes to U+2136A in both, and to U+36FC in ICU's current data, which the class
+      // must not take for the library's normalization.
+      {true, {0xCC, 0x2F868, 'a', 0x301, 0x1100, 0x300, 0x1161}, 0, "composition_across_marks"},
+      // The label cut at its first U+0000 decodes to Hebrew code points unassigned in 3.2,
+      // which fail the library's bidi rule only; ICU decodes the whole label.
+      {false,
+       xnprep_test::code_points_of(
+           std::string_view("xn--4dba7hehCCCCCCCCzCC\0\0a\0\0\0-uCCzCCCCCC0CCCCCzCCCCCCCbv", 56)),
+       IDNA_ALLOW_UNASSIGNED, "nul_ends_label"},
   };
   for (const auto &c : cases) {
     Tally tally;
