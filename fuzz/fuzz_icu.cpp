@@ -20,6 +20,9 @@
 
 namespace {
 
+using xnprep_test::stringprep_icu::profile_pairs;
+using xnprep_test::stringprep_icu::ProfilePair;
+
 using xnprep_test::CodePoints;
 using xnprep_test::describe;
 
@@ -64,22 +67,6 @@ void compare_label(int flags, const CodePoints &label, bool to_ascii) {
   finding(to_ascii ? "label ToASCII" : "label ToUnicode", flags, label, ours.code, ours.text,
           theirs.code, theirs.text);
 }
-
-struct ProfilePair {
-  const char *name;
-  const stringprep_profile_step *steps;
-  UStringPrepProfileType icu_type;
-};
-
-// As in the peer test: KRBprep has no counterpart in ICU, plain is compared through trace.
-const ProfilePair profile_pairs[] = {
-    {"Nameprep", stringprep_nameprep, USPREP_RFC3491_NAMEPREP},
-    {"Nodeprep", stringprep_xmpp_nodeprep, USPREP_RFC3920_NODEPREP},
-    {"Resourceprep", stringprep_xmpp_resourceprep, USPREP_RFC3920_RESOURCEPREP},
-    {"SASLprep", stringprep_saslprep, USPREP_RFC4013_SASLPREP},
-    {"iSCSI", stringprep_iscsi, USPREP_RFC3722_ISCSI},
-    {"trace", stringprep_trace, USPREP_RFC4505_TRACE},
-};
 
 void compare_profile(const ProfilePair &pair, bool rejects_unassigned, const CodePoints &input) {
   using namespace xnprep_test::stringprep_icu;

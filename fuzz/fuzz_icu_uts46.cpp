@@ -17,16 +17,8 @@
 namespace {
 
 using xnprep_test::CodePoints;
-
-struct Variant {
-  const char *name;
-  int flags;
-};
-
-// As in the peer test.
-const Variant variants[] = {{"strict", XNPREP_UTS46_STRICT},
-                            {"transitional", XNPREP_UTS46_STRICT | XNPREP_UTS46_TRANSITIONAL},
-                            {"WHATWG", XNPREP_UTS46_WHATWG}};
+using xnprep_test::uts46_icu::Variant;
+using xnprep_test::uts46_icu::variants;
 
 // Unicode scalar values, as both sides take UTF-8: values beyond Unicode folded into it,
 // surrogates dropped.

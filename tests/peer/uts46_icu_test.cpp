@@ -29,15 +29,6 @@ namespace {
 using namespace xnprep_test;
 using namespace xnprep_test::uts46_icu;
 
-struct Variant {
-  const char *name;
-  int flags;
-};
-
-const Variant variants[] = {{"strict", XNPREP_UTS46_STRICT},
-                            {"transitional", XNPREP_UTS46_STRICT | XNPREP_UTS46_TRANSITIONAL},
-                            {"WHATWG", XNPREP_UTS46_WHATWG}};
-
 void compare(Uts46Tally &tally, const std::vector<CodePoints> &names) {
   for (const auto &variant : variants) {
     for (const bool to_ascii : {true, false}) {

@@ -53,6 +53,24 @@ extern const std::vector<KnownDifference> known_differences;
 // The first known class that explains a difference, or null.
 const KnownDifference *known_difference_of(const Comparison &comparison);
 
+// The profiles compared with ICU's.  KRBprep has no counterpart in ICU, and plain is
+// compared through trace (the same steps, checked in stringprep_profile_test).  ICU's RFC
+// 4011 profile maps B.1 and is not plain.
+struct ProfilePair {
+  const char *name;
+  const stringprep_profile_step *steps;
+  UStringPrepProfileType icu_type;
+};
+
+inline const ProfilePair profile_pairs[] = {
+    {"Nameprep", stringprep_nameprep, USPREP_RFC3491_NAMEPREP},
+    {"Nodeprep", stringprep_xmpp_nodeprep, USPREP_RFC3920_NODEPREP},
+    {"Resourceprep", stringprep_xmpp_resourceprep, USPREP_RFC3920_RESOURCEPREP},
+    {"SASLprep", stringprep_saslprep, USPREP_RFC4013_SASLPREP},
+    {"iSCSI", stringprep_iscsi, USPREP_RFC3722_ISCSI},
+    {"trace", stringprep_trace, USPREP_RFC4505_TRACE},
+};
+
 }  // namespace xnprep_test::stringprep_icu
 
 #endif  // XNPREP_TESTS_SUPPORT_STRINGPREP_ICU_CLASSES_HPP

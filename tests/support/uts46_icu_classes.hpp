@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <xnprep/uts46.h>
+
 #include "text.hpp"
 #include "uts46_code_point_ages.hpp"
 #include "uts46_difference_classes.hpp"
@@ -41,6 +43,17 @@ const CodePointAges &ages();
 UnicodeAge icu_unicode_age();
 
 extern const std::vector<Uts46DifferenceClass> classes;
+
+// The option sets compared with ICU's.
+struct Variant {
+  const char *name;
+  int flags;
+};
+
+inline const Variant variants[] = {
+    {"strict", XNPREP_UTS46_STRICT},
+    {"transitional", XNPREP_UTS46_STRICT | XNPREP_UTS46_TRANSITIONAL},
+    {"WHATWG", XNPREP_UTS46_WHATWG}};
 
 }  // namespace xnprep_test::uts46_icu
 

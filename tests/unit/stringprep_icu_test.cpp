@@ -25,32 +25,20 @@
 #include "stringprep_icu_classes.hpp"
 #include "text.hpp"
 
+namespace xnprep_test::stringprep_icu {
+
+// Found by argument-dependent lookup, for the names of the parameterized tests.
+void PrintTo(const ProfilePair &pair, std::ostream *os) {
+  *os << pair.name;
+}
+
+}  // namespace xnprep_test::stringprep_icu
+
 namespace {
 
 using xnprep_test::CodePoints;
 using xnprep_test::describe;
 using namespace xnprep_test::stringprep_icu;
-
-struct ProfilePair {
-  const char *name;
-  const stringprep_profile_step *steps;
-  UStringPrepProfileType icu_type;
-};
-
-// KRBprep has no counterpart in ICU, and plain is compared through trace (the same steps,
-// checked in stringprep_profile_test).  ICU's RFC 4011 profile maps B.1 and is not plain.
-const ProfilePair profile_pairs[] = {
-    {"Nameprep", stringprep_nameprep, USPREP_RFC3491_NAMEPREP},
-    {"Nodeprep", stringprep_xmpp_nodeprep, USPREP_RFC3920_NODEPREP},
-    {"Resourceprep", stringprep_xmpp_resourceprep, USPREP_RFC3920_RESOURCEPREP},
-    {"SASLprep", stringprep_saslprep, USPREP_RFC4013_SASLPREP},
-    {"iSCSI", stringprep_iscsi, USPREP_RFC3722_ISCSI},
-    {"trace", stringprep_trace, USPREP_RFC4505_TRACE},
-};
-
-void PrintTo(const ProfilePair &pair, std::ostream *os) {
-  *os << pair.name;
-}
 
 class StringprepIcu : public testing::TestWithParam<ProfilePair> {
  protected:
