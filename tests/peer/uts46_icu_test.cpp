@@ -69,4 +69,50 @@ TEST(Uts46IcuPeer, IdnaTestV2Sources) {
   report(tally);
 }
 
+// Differences the ICU differential fuzz target found, each with the class or chain of
+// classes that must explain it, and the same names without the cause, where both agree.
+TEST(Uts46IcuPeer, NamesFoundByFuzzing) {
+  const struct {
+    CodePoints name;
+    bool to_ascii;
+    int flags;
+    const char *explanation;
+  } cases[] = {
+      // "--" at the 3rd and 4th UTF-16 units after U+10002, and U+14161 (Unicode 17.0).
+      {{0x10002, '-', '-', 0x14161},
+       true,
+       XNPREP_UTS46_STRICT | XNPREP_UTS46_TRANSITIONAL,
+       "icu_hyphen_3_4_counted_in_utf16_units + code_point_newer_than_icu"},
+      {{0x10002, '-', '-', 'a'},
+       true,
+       XNPREP_UTS46_STRICT,
+       "icu_hyphen_3_4_counted_in_utf16_units"},
+      // U+226F, valid under STD3 rules since 16.0, decoded, and "--" after U+10000.
+      {{'x', 'n', '-', '-', '-', '-', 'o', 'g', 'o', 't', 's', '.', 0x10000, '-', '-', '4'},
+       false,
+       XNPREP_UTS46_STRICT,
+       "negated_relations_valid_under_std3_since_16 + icu_hyphen_3_4_counted_in_utf16_units"},
+      // A last label of U+00AD or U+200B alone after ASCII.
+      {{'x', 'n', '-', 'k', 'n', '.', 0xAD},
+       false,
+       XNPREP_UTS46_STRICT,
+       "icu_empty_label_of_removed_code_points_after_ascii"},
+      {{'a', '.', 0x200B, 0xAD}, false, XNPREP_UTS46_WHATWG,
+       "icu_empty_label_of_removed_code_points_after_ascii"},
+      {{0xE9, '.', 0xAD}, false, XNPREP_UTS46_STRICT, ""},
+      {{'a', '.', 0xAD, '.', 'b'}, false, XNPREP_UTS46_STRICT, ""},
+  };
+  for (const auto &c : cases) {
+    const auto ours_of = c.to_ascii ? ours_to_ascii : ours_to_unicode;
+    const Uts46Outcome mine = ours_of(c.name, c.flags);
+    const IcuOutcome theirs = icu_uts46(c.name, c.flags, c.to_ascii);
+    const Uts46Difference d{"found", c.to_ascii, ours_of, c.flags, c.name, mine, theirs.outcome,
+                            icu_error_names(theirs.errors)};
+    if (*c.explanation == '\0')
+      EXPECT_TRUE(outcomes_agree(mine, theirs.outcome)) << describe(d);
+    else
+      EXPECT_EQ(explanation(d, classes), c.explanation) << describe(d);
+  }
+}
+
 }  // namespace

@@ -250,20 +250,23 @@ const std::vector<Uts46DifferenceClass> classes = {
      }},
     // Up to UTS #46 15.1, U+2260, U+226E and U+226F (whose decompositions hold "=", "<",
     // ">") were disallowed_STD3_valid; since 16.0 they are valid and UseSTD3ASCIIRules only
-    // restricts ASCII.  ICU refuses them under its STD3 rules, and agrees without them.
+    // restricts ASCII.  ICU refuses them under its STD3 rules: where the library's
+    // outcome is the same without those rules, both sides are compared without them.
     {"negated_relations_valid_under_std3_since_16",
-     [](const Uts46Difference &d) {
-       return (d.flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) && only_icu_refuses_a_code_point(d) &&
-              meets_any(
-                  d, [](std::uint32_t c) { return c == 0x2260 || c == 0x226E || c == 0x226F; }) &&
-              outcomes_agree(
-                  d.ours,
-                  icu_uts46(d.input, d.flags & ~XNPREP_UTS46_USE_STD3_ASCII_RULES, d.to_ascii)
-                      .outcome);
-     },
-     {}},
+     {},
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       const int without_std3 = d.flags & ~XNPREP_UTS46_USE_STD3_ASCII_RULES;
+       if (without_std3 == d.flags || d.peer.passed ||
+           !meets_any(d, [](std::uint32_t c) { return c == 0x2260 || c == 0x226E || c == 0x226F; }))
+         return {};
+       const Uts46Outcome ours_without = d.ours_of(d.input, without_std3);
+       if (!outcomes_agree(ours_without, d.ours) || ours_without.errors != d.ours.errors) return {};
+       return Uts46Run{d.input, without_std3, icu_uts46(d.input, without_std3, d.to_ascii).outcome};
+     }},
     // ICU tests "--" in the 3rd and 4th UTF-16 units of a label, not code points: a
-    // supplementary code point before them shifts the positions.
+    // supplementary code point before them shifts the positions.  Where V2 is the whole
+    // difference the class explains it; beside other causes, ICU's outcome with its V2 taken
+    // away (or the library's V2 given to it) goes on to them.
     {"icu_hyphen_3_4_counted_in_utf16_units",
      [](const Uts46Difference &d) {
        if (!(d.flags & XNPREP_UTS46_CHECK_HYPHENS)) return false;
@@ -271,6 +274,37 @@ const std::vector<Uts46DifferenceClass> classes = {
          return d.ours.errors == XNPREP_UTS46_ERROR_V2 && hyphens_3_4_differ_in_utf16(d, true);
        return d.ours.passed && !d.peer.passed && d.peer.errors == XNPREP_UTS46_ERROR_V2 &&
               hyphens_3_4_differ_in_utf16(d, false);
+     },
+     [](const Uts46Difference &d) -> std::optional<Uts46Run> {
+       if (!(d.flags & XNPREP_UTS46_CHECK_HYPHENS)) return {};
+       const bool only_peer = (d.peer.errors & ~d.ours.errors & XNPREP_UTS46_ERROR_V2) != 0;
+       const bool only_ours = (d.ours.errors & ~d.peer.errors & XNPREP_UTS46_ERROR_V2) != 0;
+       if (!(only_peer && hyphens_3_4_differ_in_utf16(d, false)) &&
+           !(only_ours && hyphens_3_4_differ_in_utf16(d, true)))
+         return {};
+       Uts46Outcome peer = d.peer;
+       peer.errors ^= XNPREP_UTS46_ERROR_V2;
+       peer.passed = peer.errors == 0;
+       return Uts46Run{d.input, d.flags, peer};
+     }},
+    // ICU maps a name from the start of the label where its first non-ASCII code point
+    // is, and takes the ASCII before as it stands; a last label made only of code points
+    // that mapping removes (U+00AD, U+200B) after ASCII alone is then an empty label to
+    // ICU (X4_2), where UTS #46 maps the whole name first and finds the root label.  With a
+    // non-ASCII code point before that label, ICU agrees.
+    {"icu_empty_label_of_removed_code_points_after_ascii",
+     [](const Uts46Difference &d) {
+       if (d.to_ascii || d.ours.value != d.peer.value ||
+           d.peer.errors != (d.ours.errors | XNPREP_UTS46_ERROR_X4_2) ||
+           (d.ours.errors & XNPREP_UTS46_ERROR_X4_2) || d.ours.value.empty() ||
+           d.ours.value.back() != '.')
+         return false;
+       const auto last_dot = std::find(d.input.rbegin(), d.input.rend(), '.');
+       return last_dot != d.input.rbegin() && last_dot != d.input.rend() &&
+              std::all_of(last_dot, d.input.rend(), [](std::uint32_t c) { return c < 0x80; }) &&
+              std::all_of(d.input.rbegin(), last_dot, [&d](std::uint32_t c) {
+                return ours({c}, d.flags, false).value.empty();
+              });
      },
      {}},
     // ICU always checks hyphens (V2, V3); the library's WHATWG options do not.
