@@ -7,6 +7,7 @@
 #include <xnprep/punycode.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "punycode/bootstring.hpp"
 #include "punycode/punycode_decoder.hpp"
@@ -20,94 +21,94 @@ using bootstring::u32, bootstring::u32_max, bootstring::write_integer;
 
 constexpr size_t max_short_input = 64;
 
-// The keys of the non-basic code points of a short input: the code point over the
-// position, which orders them by code point, then position (code points have 21 bits).
-constexpr int position_bits = 6;
-constexpr u32 position_mask = (u32{1} << position_bits) - 1;
+// Four code points or counts at once, in the processor's vector unit: comparisons give
+// all ones for true.
+typedef std::int32_t Lanes __attribute__((vector_size(16)));
 
-// Number of positions in a set, without the library call that std::popcount becomes on
-// processors not known to count bits.
-constexpr u32 count_positions(std::uint64_t set) {
-  set -= (set >> 1) & 0x5555555555555555;
-  set = (set & 0x3333333333333333) + ((set >> 2) & 0x3333333333333333);
-  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<u32>((set * 0x0101010101010101) >> 56);
+Lanes lanes_of(std::int32_t value) {
+  return Lanes{value, value, value, value};
 }
 
-// Positions 0 to p - 1 of a short input, as bits.
-constexpr std::uint64_t positions_below(size_t p) {
-  return p >= max_short_input ? ~std::uint64_t{0} : (std::uint64_t{1} << p) - 1;
-}
+// The non-basic code points of a short input, in input order, and their positions.  The
+// code points are kept signed, since all fit 21 bits, and taken four at a time (the last
+// four filled up with copies of the first, whose results are dropped).
+struct NonBasic {
+  std::int32_t code_points[max_short_input];
+  u32 positions[max_short_input];
+  std::int32_t count = 0;
+};
 
-// Sorts the keys[0, count) into sorted[].  Each key's place is the number of smaller
-// keys, counted without branches, which would follow the data, four keys at a time; the
-// three places after the keys are set to all ones, which count for none.
-void sort_keys(u32 keys[], size_t count, u32 sorted[]) {
-  const size_t padded = (count + 3) & ~size_t{3};
-  keys[count] = keys[count + 1] = keys[count + 2] = u32_max;
-  for (size_t a = 0; a < count; ++a) {
-    const u32 key = keys[a];
-    u32 place = 0;
-    for (size_t b = 0; b < padded; b += 4)
-      place += (keys[b] < key) + (keys[b + 1] < key) + (keys[b + 2] < key) + (keys[b + 3] < key);
-    sorted[place] = key;
+// Where the main loop of RFC 3492 section 6.3 stands when it writes each non-basic code
+// point c at position p: the passes for the values 0x80 to c - 1 count one step for every
+// code point below the value and one for the delimiter's place, and the pass for c one
+// step for every code point below c before p.  Writes these states in the order in which
+// the loop meets the code points (by value, then position) to states[], and the positions
+// to ordered_positions[]; each delta is then the difference of two states in a row, the
+// first the first state.  A code point's place in that order is the number of those
+// that come before it.  States and places are counted for four code points at a time,
+// without a branch on the data.  With so few code points of at most U+10FFFF, no state
+// reaches 2^31.
+void order_states(NonBasic &in, u32 basic_count, u32 states[], u32 ordered_positions[]) {
+  const std::int32_t padded = (in.count + 3) & ~3;
+  for (std::int32_t a = in.count; a < padded; ++a) {
+    in.code_points[a] = in.code_points[0];
+    in.positions[a] = in.positions[0];
   }
-}
-
-// The deltas of the non-basic code points of a short input, from their keys in order,
-// where `below` holds the positions of the basic code points.  A pass for code point n
-// would count the positions below n before each of its occurrences and after the last
-// one: counts of the set `below` before a position, whose total `below_count` is known.
-// With so few code points of at most U+10FFFF, delta stays far below 2^32, so no
-// overflow test could fail.
-void find_short_deltas(const u32 sorted[], size_t count, std::uint64_t below, u32 basic_count,
-                       u32 deltas[]) {
-  u32 n = bootstring::initial_n, delta = 0;
-  u32 below_count = basic_count;
-  for (size_t i = 0; i < count;) {
-    const u32 code_point = sorted[i] >> position_bits;
-    delta += (code_point - n) * (static_cast<u32>(i) + basic_count + 1);
-    n = code_point;
-    u32 counted = 0;  // positions of `below` before the last occurrence
-    std::uint64_t these = 0;
-    const size_t first = i;
-    for (; i < count && sorted[i] >> position_bits == code_point; ++i) {
-      const u32 position = sorted[i] & position_mask;
-      const u32 before = count_positions(below & positions_below(position));
-      deltas[i] = delta + before - counted;
-      delta = 0;
-      counted = before;
-      these |= std::uint64_t{1} << position;
+  const Lanes steps_per_pass = lanes_of(static_cast<std::int32_t>(basic_count + 1));
+  for (std::int32_t a = 0; a < padded; a += 4) {
+    Lanes cs, positions;
+    std::memcpy(&cs, in.code_points + a, sizeof cs);
+    std::memcpy(&positions, in.positions + a, sizeof positions);
+    const Lanes as = lanes_of(a) + Lanes{0, 1, 2, 3};
+    // Over the code points below c: how many, the sum of their values, and how many come
+    // earlier; and how many equal to c come earlier.
+    Lanes below_count = {}, below_sum = {}, below_earlier = {}, equal_earlier = {};
+    Lanes qs = {};
+    for (std::int32_t q = 0; q < in.count; ++q, qs += 1) {
+      const Lanes other = lanes_of(in.code_points[q]);
+      const Lanes earlier = qs < as;
+      const Lanes below = other < cs;
+      below_count -= below;
+      below_sum += other & below;
+      below_earlier -= below & earlier;
+      equal_earlier -= (other == cs) & earlier;
     }
-    delta = below_count - counted + 1;
-    below |= these;
-    below_count += static_cast<u32>(i - first);
-    ++n;
+    // A code point below c counts in each pass from its value + 1 to c - 1, and in the
+    // pass for c when it comes earlier; the basic code points before it count there too,
+    // and in every pass below c all of them count, and the delimiter's place.
+    const Lanes state = below_count * (cs - 1) - below_sum + below_earlier + positions - as +
+                        (cs - static_cast<std::int32_t>(bootstring::initial_n)) * steps_per_pass;
+    const Lanes place = below_count + equal_earlier;
+    for (std::int32_t k = 0; k < 4 && a + k < in.count; ++k) {
+      states[place[k]] = static_cast<u32>(state[k]);
+      ordered_positions[place[k]] = in.positions[a + k];
+    }
   }
 }
 
-// Writes the deltas[0, count) of the code points of the keys sorted[0, count) at
-// output[out], after basic_count basic code points; false when the output is full.  Each
-// bias follows from the delta before it alone, so the biases are found first and need
-// not wait for the branches of the digits.
-bool write_short_deltas(const u32 deltas[], const u32 sorted[], size_t count, u32 basic_count,
+// Writes the deltas between the states[0, count) at output[out], after basic_count basic
+// code points, the case of each taken from case_flags at its position; false when the
+// output is full.  Each bias follows from the delta before it alone, so the biases are
+// found first and need not wait for the branches of the digits.
+bool write_short_deltas(const u32 states[], const u32 positions[], size_t count, u32 basic_count,
                         const unsigned char case_flags[], char output[], size_t &out,
                         size_t max_out) {
   u32 biases[max_short_input];
   biases[0] = bootstring::initial_bias;
   for (size_t i = 1; i < count; ++i)
-    biases[i] = bootstring::adapt(deltas[i - 1], basic_count + static_cast<u32>(i), i == 1);
+    biases[i] = bootstring::adapt(states[i - 1] - (i > 1 ? states[i - 2] : 0),
+                                  basic_count + static_cast<u32>(i), i == 1);
   for (size_t i = 0; i < count; ++i) {
-    const bool upper = case_flags != nullptr && case_flags[sorted[i] & position_mask] != 0;
-    if (!write_integer(deltas[i], biases[i], upper, output, out, max_out)) return false;
+    const bool upper = case_flags != nullptr && case_flags[positions[i]] != 0;
+    const u32 delta = states[i] - (i > 0 ? states[i - 1] : 0);
+    if (!write_integer(delta, biases[i], upper, output, out, max_out)) return false;
   }
   return true;
 }
 
 // punycode_encode for inputs of at most 64 code points, without the pass per code point
-// of RFC 3492 section 6.3: the non-basic code points are taken in ascending order (by
-// position among equals) as keys of code point and position, and the code points below
-// the current one, which a pass would count, are counted in a bit set of their positions.
+// of RFC 3492 section 6.3: the state of the main loop at each non-basic code point is
+// counted directly (order_states), and the deltas are the steps between them.
 punycode_status encode_short(size_t input_length, const u32 input[],
                              const unsigned char case_flags[], size_t *output_length,
                              char output[]) {
@@ -115,23 +116,20 @@ punycode_status encode_short(size_t input_length, const u32 input[],
   const size_t max_out = *output_length;
   size_t out = 0;
   u32 basic_count = 0;
-  u32 sorted[max_short_input];
-  u32 keys[max_short_input + 3];  // room for the padding of sort_keys
-  size_t count = 0;
-  std::uint64_t below = 0;  // the positions of the basic code points
-  const punycode_status status = bootstring::write_basic(input, length, case_flags, output, out,
-                                                         max_out, basic_count, [&](u32 c, u32 j) {
-                                                           if (bootstring::is_basic(c))
-                                                             below |= std::uint64_t{1} << j;
-                                                           else
-                                                             keys[count++] = c << position_bits | j;
-                                                         });
+  NonBasic non_basic;
+  const punycode_status status = bootstring::write_basic(
+      input, length, case_flags, output, out, max_out, basic_count, [&](u32 c, u32 j) {
+        if (!bootstring::is_basic(c)) {
+          non_basic.code_points[non_basic.count] = static_cast<std::int32_t>(c);
+          non_basic.positions[non_basic.count++] = j;
+        }
+      });
   if (status != PUNYCODE_SUCCESS) return status;
 
-  u32 deltas[max_short_input];
-  sort_keys(keys, count, sorted);
-  find_short_deltas(sorted, count, below, basic_count, deltas);
-  if (!write_short_deltas(deltas, sorted, count, basic_count, case_flags, output, out, max_out))
+  u32 states[max_short_input], positions[max_short_input];
+  order_states(non_basic, basic_count, states, positions);
+  if (!write_short_deltas(states, positions, non_basic.count, basic_count, case_flags, output, out,
+                          max_out))
     return PUNYCODE_BIG_OUTPUT;
   *output_length = out;
   return PUNYCODE_SUCCESS;
