@@ -45,11 +45,6 @@ inline unsigned first_byte(std::uint64_t result) noexcept {
   return static_cast<unsigned>(std::countr_zero(result)) / 8;
 }
 
-// The index of the last byte that passed a test, given its result (not 0).
-inline unsigned last_byte(std::uint64_t result) noexcept {
-  return static_cast<unsigned>(63 - std::countl_zero(result)) / 8;
-}
-
 }  // namespace xnprep::byte_words
 
 #endif  // XNPREP_LIB_BYTE_WORDS_HPP

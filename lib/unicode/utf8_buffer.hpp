@@ -4,11 +4,9 @@
 #ifndef XNPREP_LIB_UTF8_BUFFER_HPP
 #define XNPREP_LIB_UTF8_BUFFER_HPP
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -66,20 +64,24 @@ inline Utf8Result append_decoded(std::string_view text, CodePointBuffer &out) no
   });
 }
 
-// Writes the UTF-8 form of a code point of at most U+10FFFF at `out` as one store of four
-// bytes, and returns the end of the form: room for four bytes must be there, those after
-// the form being left as scratch.  No branch on the form's length, which a processor
-// cannot foresee in a text of several scripts.
+// Writes the UTF-8 form of a code point of at most U+10FFFF; returns the end.
 inline char *write_utf8(std::uint32_t c, char *out) noexcept {
-  const unsigned length = 1u + (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
-  // The six-bit groups of c, the most significant in the first byte in memory.
-  const std::uint32_t groups =
-      (c >> 18) | ((c >> 12) & 0x3F) << 8 | ((c >> 6) & 0x3F) << 16 | (c & 0x3F) << 24;
-  static constexpr std::uint32_t markers[5] = {0, 0, 0x80C0, 0x8080E0, 0x808080F0};
-  std::uint32_t form = length == 1 ? c : groups >> (8 * (4 - length)) | markers[length];
-  if constexpr (std::endian::native == std::endian::big) form = __builtin_bswap32(form);
-  std::memcpy(out, &form, sizeof form);
-  return out + length;
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
 }
 
 // Appends the UTF-8 form of code points of at most U+10FFFF; false when memory runs out.
@@ -99,8 +101,7 @@ inline bool append_encoded(std::span<const std::uint32_t> code_points, ByteBuffe
 inline char *new_utf8_string(std::span<const std::uint32_t> code_points) noexcept {
   std::size_t size = 1;
   for (const std::uint32_t c : code_points) size += utf8_form_length(c);
-  // Three bytes more, as scratch for the last code point's store.
-  const auto block = static_cast<char *>(std::malloc(size + 3));
+  const auto block = static_cast<char *>(std::malloc(size));
   if (block == nullptr) return nullptr;
   char *end = block;
   for (const std::uint32_t c : code_points) end = write_utf8(c, end);

@@ -10,7 +10,6 @@
 
 #include "punycode/bootstring.hpp"
 #include "punycode/punycode_decoder.hpp"
-#include "support/byte_words.hpp"
 
 namespace xnprep::uts46 {
 
@@ -69,29 +68,12 @@ Decoded decode_long(std::span<const Character> rest, std::size_t digits,
   return verdict(out);
 }
 
-// The place after the last hyphen, or 0 when there is none.
-std::size_t after_last_hyphen(std::span<const std::uint32_t> rest) {
-  std::size_t after = 0;
-  for (std::size_t i = 0; i < rest.size(); ++i) after = rest[i] == '-' ? i + 1 : after;
-  return after;
-}
-
-// The same in bytes, eight at a time.
-std::size_t after_last_hyphen(std::span<const char> rest) {
-  using namespace byte_words;
-  std::size_t after = 0, i = 0;
-  for (; i + 8 <= rest.size(); i += 8)
-    if (const std::uint64_t hyphens = bytes_equal(load(rest.data() + i), '-'); hyphens != 0)
-      after = i + last_byte(hyphens) + 1;
-  for (; i < rest.size(); ++i) after = rest[i] == '-' ? i + 1 : after;
-  return after;
-}
-
 template <typename Character>
 Decoded decode_strictly(std::span<const Character> rest, CodePointBuffer &out) noexcept {
   // The basic code points run up to the last delimiter, and the digits follow it; a
   // delimiter in first place delimits nothing and is read as a digit, which it is not.
-  const std::size_t delimiter = after_last_hyphen(rest);
+  std::size_t delimiter = 0;  // its place + 1, or 0
+  for (std::size_t i = 0; i < rest.size(); ++i) delimiter = rest[i] == '-' ? i + 1 : delimiter;
   const std::size_t digits = delimiter > 1 ? delimiter : 0;
   if (!out.resize(rest.size())) return Decoded::no_memory;
   return rest.size() <= bootstring::max_placed_input ? decode_short(rest, digits, out)
