@@ -16,18 +16,9 @@ trap 'rm -rf "$work"' EXIT
 findings="$build/findings"
 mkdir -p "$findings"
 
-# Targets whose peer still shows differences that no known class explains (see
-# fuzz/README.md): fuzzed in campaigns and their corpora replayed by CTest, but left out of
-# this run, which must not fail on what is already known to be open.
-open_targets=" icu_uts46 "
-
 status=0
 for dir in "$root"/fuzz/corpus/*/; do
   name="$(basename "$dir")"
-  if [[ $open_targets == *" $name "* ]]; then
-    echo "fuzz-$name: left out, open differences (fuzz/README.md)"
-    continue
-  fi
   mkdir -p "$work/$name"
   log="$work/$name.log"
   if "$build/fuzz/fuzz-$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
