@@ -61,18 +61,25 @@ void order_states(NonBasic &in, u32 basic_count, u32 states[], u32 ordered_posit
     std::memcpy(&positions, in.positions + a, sizeof positions);
     const Lanes as = lanes_of(a) + Lanes{0, 1, 2, 3};
     // Over the code points below c: how many, the sum of their values, and how many come
-    // earlier; and how many equal to c come earlier.
+    // earlier; and how many equal to c come earlier.  Those before the four all come
+    // earlier, and those after none; only the four themselves need the comparison.
     Lanes below_count = {}, below_sum = {}, below_earlier = {}, equal_earlier = {};
-    Lanes qs = {};
-    for (std::int32_t q = 0; q < in.count; ++q, qs += 1) {
+    const auto count_below = [&](std::int32_t q) {
       const Lanes other = lanes_of(in.code_points[q]);
-      const Lanes earlier = qs < as;
       const Lanes below = other < cs;
       below_count -= below;
       below_sum += other & below;
-      below_earlier -= below & earlier;
+      return other;
+    };
+    for (std::int32_t q = 0; q < a; ++q) equal_earlier -= count_below(q) == cs;
+    below_earlier = below_count;
+    for (std::int32_t q = a; q < a + 4 && q < in.count; ++q) {
+      const Lanes other = count_below(q);
+      const Lanes earlier = lanes_of(q) < as;
+      below_earlier -= (other < cs) & earlier;
       equal_earlier -= (other == cs) & earlier;
     }
+    for (std::int32_t q = a + 4; q < in.count; ++q) count_below(q);
     // A code point below c counts in each pass from its value + 1 to c - 1, and in the
     // pass for c when it comes earlier; the basic code points before it count there too,
     // and in every pass below c all of them count, and the delimiter's place.
