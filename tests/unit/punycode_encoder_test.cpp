@@ -54,8 +54,9 @@ TEST(PunycodeEncoder, ShortInputsAsTheStepByStepLoop) {
   const std::uint32_t rare[] = {0xD800,   0xDBFF,   0xDC00,     0xDFFF,
                                 0x10FFFF, 0x110000, 0xFFFFFFFF, 0x80};
   for (int i = 0; i < 20000; ++i) {
-    // A few distinct values, repeated, so that equal code points meet.
-    std::vector<std::uint32_t> alphabet(1 + below(8));
+    // A few distinct values, repeated, so that equal code points meet; now and then many,
+    // so that long runs of distinct ones are ordered too.
+    std::vector<std::uint32_t> alphabet(1 + (below(4) == 0 ? below(64) : below(8)));
     for (std::uint32_t &c : alphabet) {
       switch (below(5)) {
         case 0:
