@@ -26,6 +26,7 @@ namespace {
 using xnprep_test::CodePoints;
 using xnprep_test::describe;
 using xnprep_test::escaped;
+using xnprep_test::repeated;
 using xnprep_test::take_string;
 using xnprep_test::utf8_of;
 
@@ -66,12 +67,6 @@ struct Case {
 void expect_cases(const std::vector<Case> &cases, Outcome (*check)(std::string_view)) {
   for (const Case &c : cases)
     EXPECT_EQ(show(check(c.text)), show({c.rc, c.position})) << c.what << ": " << escaped(c.text);
-}
-
-std::string repeated(std::string_view piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
 }
 
 // ---- The data files ---------------------------------------------------------------------
