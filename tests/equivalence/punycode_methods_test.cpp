@@ -124,6 +124,28 @@ TEST(PunycodeBulk, OverflowsWhereTheStepByStepMethodDoes) {
   }
 }
 
+// The library's step-by-step decoder, which punycode_decode takes for short inputs only,
+// decodes long ones as the bulk method does, at every capacity.
+TEST(PunycodeBulk, LongInputsDecodeAlikeByEitherMethod) {
+  const auto step_by_step = [](std::size_t n, const char *in, std::size_t *length,
+                               std::uint32_t *out, unsigned char *flags) {
+    return xnprep::punycode_decode_by(xnprep::PunycodeMethod::step_by_step, n, in, length, out,
+                                      flags);
+  };
+  std::mt19937 random(4);
+  for (int round = 0; round < 40; ++round) {
+    const CodePoints cps = random_code_points(random, 1100 + random() % 400);
+    std::string input = encode(reference::punycode_encode, cps, nullptr, 8 * cps.size() + 8).text;
+    if (input.empty()) continue;  // refused code points
+    if (random() % 4 == 0) input[random() % input.size()] = 'Z';
+    const bool with_flags = random() % 2;
+    const std::size_t capacity = random() % 3 == 0 ? random() % cps.size() : cps.size();
+    ASSERT_EQ(decode(step_by_step, input, with_flags, capacity),
+              decode(bulk_decode, input, with_flags, capacity))
+        << "round " << round << " capacity " << capacity;
+  }
+}
+
 // The public functions switch to the bulk method for long inputs.
 TEST(PunycodeBulk, LongInputsRoundTrip) {
   CodePoints input;

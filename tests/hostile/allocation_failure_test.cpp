@@ -225,6 +225,22 @@ TEST(AllocationFailure, StringprepOfACallersSteps) {
     EXPECT_EQ(length, input.size());
     EXPECT_EQ(error, ENOMEM);
   });
+  // The same in UTF-8: the engine runs on a copy of the decoded text.
+  const std::string utf8 = repeated("\xC3\x9F", 130) + "a";
+  sweep([&](long n) {
+    std::vector<char> buffer(utf8.c_str(), utf8.c_str() + utf8.size() + 1);
+    const std::vector<char> before = buffer;
+    const auto [rc, error] =
+        call_failing(n, [&] { return stringprep(buffer.data(), buffer.size(), 0, steps); });
+    if (!failed()) {
+      ASSERT_EQ(rc, STRINGPREP_OK);
+      EXPECT_STREQ(buffer.data(), "a");
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
+    EXPECT_EQ(buffer, before);
+    EXPECT_EQ(error, ENOMEM);
+  });
 }
 
 TEST(AllocationFailure, StringprepUtf8) {
@@ -386,6 +402,9 @@ TEST(AllocationFailure, ToAsciiOfADomain) {
   } cases[] = {
       {domain, "xn--bcher-kva.xn--egbpdaj6bu4bxfgehfvwxn.example."},
       {long_domain, long_domain_ascii},
+      // All ASCII, and the root: only the copy of the result allocates.
+      {"example.com", "example.com"},
+      {".", "."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -420,17 +439,21 @@ void sweep_to_unicode(Convert convert) {
 }
 
 TEST(AllocationFailure, ToUnicodeOfADomain) {
-  const CodePoints name = code_points_of(domain);
-  CodePoints terminated = name;
-  terminated.push_back(0);
-  sweep_to_unicode<std::uint32_t>(
-      [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, 0); });
-  sweep_to_unicode<std::uint32_t>(
-      [&](std::uint32_t **out) { return idna_to_unicode_8z4z(domain.c_str(), out, 0); });
-  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(domain.c_str(), out, 0); });
-  const ScopedCharset charset("UTF-8");
-  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(domain.c_str(), out, 0); });
-  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(domain.c_str(), out, 0); });
+  // The long names outgrow the in-place room of the result; the label of 130 U+00FC, too
+  // long for ToASCII and so handed back as it stands, that of a label's code points too.
+  for (const std::string &name : {domain, long_domain, repeated("\xC3\xBC", 130) + "." + domain}) {
+    SCOPED_TRACE(name);
+    CodePoints terminated = code_points_of(name);
+    terminated.push_back(0);
+    sweep_to_unicode<std::uint32_t>(
+        [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, 0); });
+    sweep_to_unicode<std::uint32_t>(
+        [&](std::uint32_t **out) { return idna_to_unicode_8z4z(name.c_str(), out, 0); });
+    sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(name.c_str(), out, 0); });
+    const ScopedCharset charset("UTF-8");
+    sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(name.c_str(), out, 0); });
+    sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(name.c_str(), out, 0); });
+  }
 }
 
 // ---- TLD checking and the PR#29 check ------------------------------------------------------

@@ -67,6 +67,17 @@ const BadUtf8 bad_utf8[] = {
      "\xF0\x9F\x98"
      "b",
      false},
+    // The first bytes of U+3002 and U+FF0E, which the UTF-8 name functions look at for a
+    // separator before the label is decoded.
+    {"first bytes of U+3002 cut off by a letter",
+     "\xE3\x80"
+     "b",
+     false},
+    {"first byte of U+FF0E cut off by letters",
+     "\xEF"
+     "bc",
+     false},
+    {"first bytes of U+3002 cut off at the end", "\xE3\x80", true},
     {"two-byte sequence cut off at the end", "\xC3", true},
     {"three-byte sequence cut off at the end", "\xE2\x82", true},
     {"four-byte sequence cut off at the end", "\xF0\x9F\x98", true},
