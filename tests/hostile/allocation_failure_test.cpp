@@ -371,10 +371,10 @@ constexpr std::initializer_list<int> domain_memory_codes = {
     IDNA_MALLOC_ERROR, IDNA_STRINGPREP_ERROR, IDNA_ICONV_ERROR};
 
 // Nineteen labels of "B\u00FCcher" padded with U+200B, which Nameprep maps to nothing, to
-// more than the 128 code points a label is decoded into without allocating; their ACE
+// more than the 128 code points a label is decoded and prepared in without allocating; their ACE
 // forms make more than the 256 bytes the ASCII name is built in without allocating.
 const std::string long_domain =
-    repeated("B\xC3\xBC" + repeated("\xE2\x80\x8B", 43) + "cher.", 19) + "example.";
+    repeated("B\xC3\xBC" + repeated("\xE2\x80\x8B", 130) + "cher.", 19) + "example.";
 const std::string long_domain_ascii = repeated("xn--bcher-kva.", 19) + "example.";
 
 // Any failure leaves the result pointer null.

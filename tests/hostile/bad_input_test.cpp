@@ -418,6 +418,16 @@ TEST(BadInput, NullPointersWhereTheInterfaceAllowsThem) {
   EXPECT_EQ(punycode_encode(0, nullptr, nullptr, &length, nullptr), PUNYCODE_SUCCESS);
   EXPECT_EQ(punycode_decode(0, nullptr, &length, nullptr, nullptr), PUNYCODE_SUCCESS);
   EXPECT_EQ(pr29_4(nullptr, 0), PR29_SUCCESS);
+  // So may empty UTF-8 text of a given length.
+  std::size_t items = 9;
+  std::uint32_t *no_code_points = stringprep_utf8_to_ucs4(nullptr, 0, &items);
+  ASSERT_NE(no_code_points, nullptr);
+  EXPECT_EQ(no_code_points[0], 0u);
+  EXPECT_EQ(items, 0u);
+  std::free(no_code_points);
+  char *no_text = stringprep_utf8_nfkc_normalize(nullptr, 0);
+  EXPECT_STREQ(no_text, "");
+  std::free(no_text);
   length = 0;
   EXPECT_EQ(stringprep_4i(nullptr, &length, 0, 0, stringprep_plain), STRINGPREP_OK);
 
