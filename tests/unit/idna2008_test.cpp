@@ -226,6 +226,8 @@ TEST(Idna2008Label, ContextualRulesOfRfc5892AppendixA) {
           // A.1 ZERO WIDTH NON-JOINER
           {"A.1 after a virama", "\u0915\u094D\u200C\u0937", XNPREP_IDNA2008_SUCCESS},
           {"A.1 between dual-joining letters", "\u0628\u200C\u0628", XNPREP_IDNA2008_SUCCESS},
+          // U+A872, Phags-pa, joins to the left; U+1820, Mongolian, both ways.
+          {"A.1 after a left-joining letter", "\uA872\u200C\u1820", XNPREP_IDNA2008_SUCCESS},
           {"A.1 across transparent marks", "\u0628\u064E\u200C\u064E\u0628",
            XNPREP_IDNA2008_SUCCESS},
           {"A.1 between Latin letters", "a\u200Cb", XNPREP_IDNA2008_CONTEXTJ_ZERO_WIDTH_NON_JOINER,
