@@ -42,6 +42,8 @@ class IconvOutput {
   bool grow() {
     const std::size_t written = capacity_ - 1 - room_;
     const std::size_t capacity = capacity_ * 2;
+    // Not reached in practice: the doubling overflows only after a block of more than half
+    // the address space was allocated; the check keeps the arithmetic honest all the same.
     if (capacity <= capacity_) {
       errno = ENOMEM;
       return false;

@@ -71,7 +71,9 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
   if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
   prepared = unchanged ? label.first(form.length)
                        : std::span<const std::uint32_t>(buffer.data(), buffer.size());
-  // Stringprep hands its result over as UTF-8, within the same limit.
+  // Stringprep hands its result over as UTF-8, within the same limit.  Only a prepared
+  // label of more than 2^29 code points can pass it, gigabytes of memory that no test
+  // builds.
   if (prepared.size() > max_utf8_bytes / 4 &&
       utf8_form_of(prepared.data(), prepared.size()).bytes > max_utf8_bytes)
     return IDNA_STRINGPREP_ERROR;

@@ -104,6 +104,8 @@ std::optional<punycode_status> encode_in_bulk(const std::uint32_t *input, std::u
       smaller_before = smaller;
       if (!encoder.write_delta(position)) return PUNYCODE_BIG_OUTPUT;
     }
+    // Cannot overflow: the last write_delta left the delta at 0, and fewer than 2^32 code
+    // points are counted.
     if (!encoder.count(handled_positions.count_below(length) - smaller_before))
       return PUNYCODE_OVERFLOW;
     for (; first < last; ++first) handled_positions.mark(static_cast<u32>(keys.get()[first]));

@@ -65,6 +65,8 @@ punycode_status punycode_encode_by(PunycodeMethod method, std::size_t input_leng
 punycode_status punycode_decode_by(PunycodeMethod method, std::size_t input_length,
                                    const char input[], std::size_t *output_length,
                                    std::uint32_t output[], unsigned char case_flags[]) noexcept {
+  // No caller in the library asks for this method (punycode_decode calls the step-by-step
+  // decoder itself); the tests compare the two methods on long inputs through it.
   if (method == PunycodeMethod::step_by_step)
     return decode_step_by_step(input_length, input, output_length, output, case_flags);
   const auto bytes = reinterpret_cast<const unsigned char *>(input);

@@ -75,6 +75,7 @@ bool may_shorten(const stringprep_profile_step *step) {
 // Replaces the string by its NFKC, which ends at a U+0000 if the string holds one.  Like a
 // replacement, the result must leave one code point of the capacity free.
 stringprep_rc nfkc_step(Workspace &text, std::size_t capacity) {
+  // Not reached: no buffer holds that many code points; the check keeps the cast exact.
   if (text.length() > static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()))
     return STRINGPREP_NFKC_FAILED;
   const MallocPtr<std::uint32_t> normalized(

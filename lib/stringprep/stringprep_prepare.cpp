@@ -252,6 +252,8 @@ stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flag
     if (plan == nullptr) return prepare_step_by_step(input, flags, profile, out);
     return PlanRun(*plan, flags, out).run(input, same);
   });
+  // Every caller in the library passes `unchanged`; without it, as the declaration allows,
+  // the unchanged input is copied to `out`.
   if (unchanged != nullptr) {
     *unchanged = same;
   } else if (rc == STRINGPREP_OK && same && !out.append(input.data(), input.size())) {

@@ -84,6 +84,9 @@ int check_context_rule(std::span<const std::uint32_t> label, std::size_t offset)
   if (is_digit_from(extended_arabic_indic_zero, c))  // A.9
     return rule_result(!holds_digit_from(arabic_indic_zero, label),
                        XNPREP_IDNA2008_CONTEXTO_EXTENDED_ARABIC_INDIC_DIGITS);
+  // Not reached: every CONTEXTJ and CONTEXTO code point of the table has its rule above, as
+  // Idna2008Data.EveryContextualCodePointHasItsRule checks.  A contextual code point that
+  // new Unicode data adds without a rule here is refused.
   return XNPREP_IDNA2008_DISALLOWED;
 }
 

@@ -40,6 +40,10 @@ Idna2008Verdict read_a_label(std::span<const std::uint32_t> label, CodePointBuff
     case Decoded::no_memory:
       return no_memory;
   }
+  // Encoding again cannot fail: the deltas of a string are the same both ways, and the
+  // decoder refused any beyond 32 bits.  Nor, while the decoder is strict, can the result
+  // differ from the label: Punycode gives a string one form in lower case.  Both checks
+  // keep RFC 5891 section 5.4 independent of how lax a decoder is.
   ByteBuffer encoded;
   switch (append_ace_label({u_label.data(), u_label.size()}, encoded)) {
     case Encoded::ok:
@@ -69,7 +73,7 @@ Idna2008Verdict append_ace_form(std::span<const std::uint32_t> u_label, ByteBuff
   switch (append_ace_label(u_label, ace_form)) {
     case Encoded::ok:
       break;
-    case Encoded::failed:
+    case Encoded::failed:  // not reached: 63 code points up to U+10FFFF make no delta of 2^32
       return too_long;
     case Encoded::no_memory:
       return no_memory;

@@ -66,7 +66,7 @@ class Mapper {
         summary_.add(c, entry, transitional_);
         return out_.push_back(c);
     }
-    return true;
+    return true;  // not reached: the switch names every status, but compilers want a return
   }
 
   // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive

@@ -54,6 +54,19 @@ Decoded decode(Decode function, const std::string &input, bool with_flags, std::
   return {status, length, output, flags};
 }
 
+// The library's own step-by-step method, which the public functions take for short inputs.
+punycode_status step_by_step_encode(std::size_t n, const std::uint32_t *in,
+                                    const unsigned char *flags, std::size_t *length, char *out) {
+  return xnprep::punycode_encode_by(xnprep::PunycodeMethod::step_by_step, n, in, flags, length,
+                                    out);
+}
+
+punycode_status step_by_step_decode(std::size_t n, const char *in, std::size_t *length,
+                                    std::uint32_t *out, unsigned char *flags) {
+  return xnprep::punycode_decode_by(xnprep::PunycodeMethod::step_by_step, n, in, length, out,
+                                    flags);
+}
+
 // Code points from a few small alphabets, so that values repeat and interleave.
 CodePoints random_code_points(std::mt19937 &random, std::size_t length) {
   static const std::vector<std::uint32_t> alphabets[] = {
@@ -121,6 +134,25 @@ TEST(PunycodeBulk, OverflowsWhereTheStepByStepMethodDoes) {
     const Encoded bulk = encode(bulk_encode, input, nullptr, 8 * input.size());
     ASSERT_EQ(bulk, encode(reference::punycode_encode, input, nullptr, 8 * input.size()));
     EXPECT_EQ(bulk.status, PUNYCODE_OVERFLOW);
+    // The library's step-by-step method too, which the bulk one falls back to.
+    EXPECT_EQ(encode(step_by_step_encode, input, nullptr, 8 * input.size()), bulk);
+  }
+}
+
+// The library's step-by-step decoder, which punycode_decode takes for short inputs only,
+// decodes long ones as the bulk method does, at every capacity.
+TEST(PunycodeBulk, LongInputsDecodeAlikeByEitherMethod) {
+  std::mt19937 random(4);
+  for (int round = 0; round < 40; ++round) {
+    const CodePoints cps = random_code_points(random, 1100 + random() % 400);
+    std::string input = encode(reference::punycode_encode, cps, nullptr, 8 * cps.size() + 8).text;
+    if (input.empty()) continue;  // refused code points
+    if (random() % 4 == 0) input[random() % input.size()] = 'Z';
+    const bool with_flags = random() % 2;
+    const std::size_t capacity = random() % 3 == 0 ? random() % cps.size() : cps.size();
+    ASSERT_EQ(decode(step_by_step_decode, input, with_flags, capacity),
+              decode(bulk_decode, input, with_flags, capacity))
+        << "round " << round << " capacity " << capacity;
   }
 }
 

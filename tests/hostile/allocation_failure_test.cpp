@@ -26,6 +26,7 @@ using allocation_counter::Armed;
 using allocation_counter::failed;
 using xnprep_test::code_points_of;
 using xnprep_test::CodePoints;
+using xnprep_test::repeated;
 using xnprep_test::ScopedCharset;
 
 // Runs call(0) to count the allocations of the call it makes, then call(n) failing the
@@ -112,25 +113,32 @@ TEST(AllocationFailure, Ucs4ToUtf8) {
   });
 }
 
+// 127 stable starters, then U+D558 that a combining mark makes decompose: the result
+// outgrows its in-place room of 128 code points between the syllable's two jamo.
+const std::string hangul_text = std::string(127, 'a') + "\xED\x95\x98\xCC\x81";
+
 TEST(AllocationFailure, Nfkc) {
-  const CodePoints input = code_points_of(text);
-  sweep([&](long n) {
-    const auto [utf8, error] =
-        call_failing(n, [&] { return stringprep_utf8_nfkc_normalize(text.c_str(), -1); });
-    if (failed()) {
-      EXPECT_TRUE(utf8 == nullptr && error == ENOMEM);
-    }
-    std::free(utf8);
-  });
-  sweep([&](long n) {
-    const auto [ucs4, error] = call_failing(n, [&] {
-      return stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
+  for (const std::string &utf8_input : {text, hangul_text}) {
+    SCOPED_TRACE(utf8_input);
+    const CodePoints input = code_points_of(utf8_input);
+    sweep([&](long n) {
+      const auto [utf8, error] =
+          call_failing(n, [&] { return stringprep_utf8_nfkc_normalize(utf8_input.c_str(), -1); });
+      if (failed()) {
+        EXPECT_TRUE(utf8 == nullptr && error == ENOMEM);
+      }
+      std::free(utf8);
     });
-    if (failed()) {
-      EXPECT_TRUE(ucs4 == nullptr && error == ENOMEM);
-    }
-    std::free(ucs4);
-  });
+    sweep([&](long n) {
+      const auto [ucs4, error] = call_failing(n, [&] {
+        return stringprep_ucs4_nfkc_normalize(input.data(), static_cast<ssize_t>(input.size()));
+      });
+      if (failed()) {
+        EXPECT_TRUE(ucs4 == nullptr && error == ENOMEM);
+      }
+      std::free(ucs4);
+    });
+  }
 }
 
 // ---- Stringprep --------------------------------------------------------------------------
@@ -147,32 +155,91 @@ const std::string preparable =
     "cher \xC3\x9F\xE3\x8F\x86\xC2\xAD\xEF\xAC\x81"
     "A\xCC\x8A";
 
+// Longer than the in-place room of the engine's buffers.
+const std::string long_preparable = repeated(preparable, 8);
+
 TEST(AllocationFailure, StringprepInPlace) {
-  const CodePoints input = code_points_of(preparable);
+  // The engine's own copy of a long string, which it makes when a mapping lengthens the
+  // string before a step that may shorten it, fails as memory running out; the rest of a
+  // failure is the normalization step's.
+  for (const bool long_text : {false, true}) {
+    const std::string &utf8 = long_text ? long_preparable : preparable;
+    SCOPED_TRACE(utf8);
+    const CodePoints input = code_points_of(utf8);
+    const auto expect_failure = [&](stringprep_rc rc) {
+      EXPECT_TRUE(rc == STRINGPREP_NFKC_FAILED || (long_text && rc == STRINGPREP_MALLOC_ERROR))
+          << rc;
+    };
+    sweep([&](long n) {
+      CodePoints buffer = input;
+      buffer.resize(20 * input.size());
+      std::size_t length = input.size();
+      const auto [rc, error] = call_failing(n, [&] {
+        return stringprep_4i(buffer.data(), &length, buffer.size(), 0, stringprep_nameprep);
+      });
+      if (!failed()) {
+        ASSERT_EQ(rc, STRINGPREP_OK);
+        return;
+      }
+      expect_failure(rc);
+      EXPECT_EQ(length, input.size());
+      EXPECT_EQ(error, ENOMEM);
+    });
+    sweep([&](long n) {
+      CodePoints buffer = input;
+      buffer.resize(20 * input.size());
+      const auto rc = call_failing(n, [&] {
+                        return stringprep_4zi(buffer.data(), buffer.size(), 0, stringprep_saslprep);
+                      }).result;
+      if (failed()) {
+        expect_failure(rc);
+      }
+    });
+  }
+}
+
+// Steps with a table of the caller's run one at a time: B.2 lengthens U+00DF to "ss" before
+// the caller's table maps "s" to nothing, so the engine copies the string out of the
+// caller's buffer first.  130 of them and an "a": a copy larger than its in-place room.
+TEST(AllocationFailure, StringprepOfACallersSteps) {
+  static constexpr stringprep_table_row s_to_nothing[] = {{0x73, 0x73, {}}, {}};
+  static constexpr stringprep_profile_step steps[] = {
+      {STRINGPREP_MAP_TABLE, 0, stringprep_rfc3454_B_2, STRINGPREP_RFC3454_B_2_ROWS},
+      {STRINGPREP_MAP_TABLE, 0, s_to_nothing, 1},
+      {}};
+  CodePoints input(130, 0xDF);
+  input.push_back('a');
   sweep([&](long n) {
     CodePoints buffer = input;
-    buffer.resize(20 * input.size());
+    buffer.resize(4 * input.size());
     std::size_t length = input.size();
-    const auto [rc, error] = call_failing(n, [&] {
-      return stringprep_4i(buffer.data(), &length, buffer.size(), 0, stringprep_nameprep);
-    });
+    const auto [rc, error] = call_failing(
+        n, [&] { return stringprep_4i(buffer.data(), &length, buffer.size(), 0, steps); });
     if (!failed()) {
       ASSERT_EQ(rc, STRINGPREP_OK);
+      EXPECT_EQ(CodePoints(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)),
+                CodePoints{'a'});
       return;
     }
-    EXPECT_EQ(rc, STRINGPREP_NFKC_FAILED);
+    EXPECT_EQ(rc, STRINGPREP_MALLOC_ERROR);
     EXPECT_EQ(length, input.size());
     EXPECT_EQ(error, ENOMEM);
   });
+  // The same in UTF-8: the engine runs on a copy of the decoded text.
+  const std::string utf8 = repeated("\xC3\x9F", 130) + "a";
   sweep([&](long n) {
-    CodePoints buffer = input;
-    buffer.resize(20 * input.size());
-    const auto rc = call_failing(n, [&] {
-                      return stringprep_4zi(buffer.data(), buffer.size(), 0, stringprep_saslprep);
-                    }).result;
-    if (failed()) {
-      EXPECT_EQ(rc, STRINGPREP_NFKC_FAILED);
+    std::vector<char> buffer(utf8.c_str(), utf8.c_str() + utf8.size() + 1);
+    const std::vector<char> before = buffer;
+    const auto [rc, error] =
+        call_failing(n, [&] { return stringprep(buffer.data(), buffer.size(), 0, steps); });
+    if (!failed()) {
+      ASSERT_EQ(rc, STRINGPREP_OK);
+      EXPECT_STREQ(buffer.data(), "a");
+      return;
     }
+    EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
+    EXPECT_EQ(buffer, before);
+    EXPECT_EQ(error, ENOMEM);
   });
 }
 
@@ -195,21 +262,23 @@ TEST(AllocationFailure, StringprepUtf8) {
 
 TEST(AllocationFailure, StringprepProfile) {
   for (const char *name : {"Nameprep", "SASLprep", "trace"}) {
-    SCOPED_TRACE(name);
-    sweep([&](long n) {
-      char marker;
-      char *out = &marker;
-      const auto [rc, error] =
-          call_failing(n, [&] { return stringprep_profile(preparable.c_str(), &out, name, 0); });
-      if (!failed()) {
-        ASSERT_EQ(rc, STRINGPREP_OK);
-        std::free(out);
-        return;
-      }
-      EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
-      EXPECT_EQ(out, nullptr);
-      EXPECT_EQ(error, ENOMEM);
-    });
+    for (const std::string &input : {preparable, long_preparable}) {
+      SCOPED_TRACE(std::string(name) + ": " + input);
+      sweep([&](long n) {
+        char marker;
+        char *out = &marker;
+        const auto [rc, error] =
+            call_failing(n, [&] { return stringprep_profile(input.c_str(), &out, name, 0); });
+        if (!failed()) {
+          ASSERT_EQ(rc, STRINGPREP_OK);
+          std::free(out);
+          return;
+        }
+        EXPECT_TRUE(one_of(rc, stringprep_memory_codes)) << rc;
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(error, ENOMEM);
+      });
+    }
   }
 }
 
@@ -301,16 +370,23 @@ const std::string domain =
 constexpr std::initializer_list<int> domain_memory_codes = {
     IDNA_MALLOC_ERROR, IDNA_STRINGPREP_ERROR, IDNA_ICONV_ERROR};
 
+// Nineteen labels of "B\u00FCcher" padded with U+200B, which Nameprep maps to nothing, to
+// more than the 128 code points a label is decoded and prepared in without allocating; their ACE
+// forms make more than the 256 bytes the ASCII name is built in without allocating.
+const std::string long_domain =
+    repeated("B\xC3\xBC" + repeated("\xE2\x80\x8B", 130) + "cher.", 19) + "example.";
+const std::string long_domain_ascii = repeated("xn--bcher-kva.", 19) + "example.";
+
 // Any failure leaves the result pointer null.
 template <typename Convert>
-void sweep_to_ascii(Convert convert) {
+void sweep_to_ascii(Convert convert, const std::string &expected) {
   sweep([&](long n) {
     char marker;
     char *out = &marker;
     const auto [rc, error] = call_failing(n, [&] { return convert(&out); });
     if (!failed()) {
       ASSERT_EQ(rc, IDNA_SUCCESS);
-      EXPECT_STREQ(out, "xn--bcher-kva.xn--egbpdaj6bu4bxfgehfvwxn.example.");
+      EXPECT_STREQ(out, expected.c_str());
       std::free(out);
       return;
     }
@@ -321,13 +397,25 @@ void sweep_to_ascii(Convert convert) {
 }
 
 TEST(AllocationFailure, ToAsciiOfADomain) {
-  const CodePoints name = code_points_of(domain);
-  CodePoints terminated = name;
-  terminated.push_back(0);
-  sweep_to_ascii([&](char **out) { return idna_to_ascii_4z(terminated.data(), out, 0); });
-  sweep_to_ascii([&](char **out) { return idna_to_ascii_8z(domain.c_str(), out, 0); });
-  const ScopedCharset charset("UTF-8");
-  sweep_to_ascii([&](char **out) { return idna_to_ascii_lz(domain.c_str(), out, 0); });
+  const struct {
+    std::string name, ascii;
+  } cases[] = {
+      {domain, "xn--bcher-kva.xn--egbpdaj6bu4bxfgehfvwxn.example."},
+      {long_domain, long_domain_ascii},
+      // All ASCII, and the root: only the copy of the result allocates.
+      {"example.com", "example.com"},
+      {".", "."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    CodePoints terminated = code_points_of(c.name);
+    terminated.push_back(0);
+    sweep_to_ascii([&](char **out) { return idna_to_ascii_4z(terminated.data(), out, 0); },
+                   c.ascii);
+    sweep_to_ascii([&](char **out) { return idna_to_ascii_8z(c.name.c_str(), out, 0); }, c.ascii);
+    const ScopedCharset charset("UTF-8");
+    sweep_to_ascii([&](char **out) { return idna_to_ascii_lz(c.name.c_str(), out, 0); }, c.ascii);
+  }
 }
 
 // ToUnicode of a name does not fail because of a label: a label whose conversion runs out
@@ -351,17 +439,21 @@ void sweep_to_unicode(Convert convert) {
 }
 
 TEST(AllocationFailure, ToUnicodeOfADomain) {
-  const CodePoints name = code_points_of(domain);
-  CodePoints terminated = name;
-  terminated.push_back(0);
-  sweep_to_unicode<std::uint32_t>(
-      [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, 0); });
-  sweep_to_unicode<std::uint32_t>(
-      [&](std::uint32_t **out) { return idna_to_unicode_8z4z(domain.c_str(), out, 0); });
-  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(domain.c_str(), out, 0); });
-  const ScopedCharset charset("UTF-8");
-  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(domain.c_str(), out, 0); });
-  sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(domain.c_str(), out, 0); });
+  // The long names outgrow the in-place room of the result; the label of 130 U+00FC, too
+  // long for ToASCII and so handed back as it stands, that of a label's code points too.
+  for (const std::string &name : {domain, long_domain, repeated("\xC3\xBC", 130) + "." + domain}) {
+    SCOPED_TRACE(name);
+    CodePoints terminated = code_points_of(name);
+    terminated.push_back(0);
+    sweep_to_unicode<std::uint32_t>(
+        [&](std::uint32_t **out) { return idna_to_unicode_4z4z(terminated.data(), out, 0); });
+    sweep_to_unicode<std::uint32_t>(
+        [&](std::uint32_t **out) { return idna_to_unicode_8z4z(name.c_str(), out, 0); });
+    sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8z8z(name.c_str(), out, 0); });
+    const ScopedCharset charset("UTF-8");
+    sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_8zlz(name.c_str(), out, 0); });
+    sweep_to_unicode<char>([&](char **out) { return idna_to_unicode_lzlz(name.c_str(), out, 0); });
+  }
 }
 
 // ---- TLD checking and the PR#29 check ------------------------------------------------------
@@ -498,17 +590,65 @@ TEST(AllocationFailure, Uts46ToAscii) {
   sweep_uts46(xnprep_uts46_to_ascii, uts46_name + ".-x", XNPREP_UTS46_ERRORS_RECORDED, nullptr);
 }
 
+const std::string uts46_unicode_unit =
+    "b\xC3\xBC"
+    "cher.b\xC3\xBC"
+    "cher.file.\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.\xC3\xA1"
+    "b.\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7.";
+
 TEST(AllocationFailure, Uts46ToUnicode) {
-  const std::string unit =
-      "b\xC3\xBC"
-      "cher.b\xC3\xBC"
-      "cher.file.\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.\xC3\xA1"
-      "b.\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7.";
+  const std::string &unit = uts46_unicode_unit;
   const std::string unicode = unit + unit + unit + unit + "example";
   sweep_uts46(xnprep_uts46_to_unicode, uts46_name, XNPREP_UTS46_SUCCESS, unicode.c_str());
   // With errors recorded the processed name is still handed out.
   sweep_uts46(xnprep_uts46_to_unicode, uts46_name + ".-x", XNPREP_UTS46_ERRORS_RECORDED,
               (unicode + ".-x").c_str());
+}
+
+// An all-ASCII name takes a path of its own, which decodes its ACE labels there: the same
+// name in ACE form, and a label of 65 "b" U+0301, which decodes to more code points than
+// the in-place room of the decoding and normalization buffers.
+TEST(AllocationFailure, Uts46OfAnAsciiName) {
+  const std::string ascii = repeated(uts46_ascii_unit, 4) + "xn--" + repeated("b", 65) + "-1s8a" +
+                            repeated("b", 64) + ".example";
+  const std::string unicode =
+      repeated(uts46_unicode_unit, 4) + repeated("b\xCC\x81", 65) + ".example";
+  sweep_uts46(xnprep_uts46_to_ascii, ascii, XNPREP_UTS46_SUCCESS, ascii.c_str());
+  sweep_uts46(xnprep_uts46_to_unicode, ascii, XNPREP_UTS46_SUCCESS, unicode.c_str());
+}
+
+// ---- IDNA2008 ------------------------------------------------------------------------------
+
+// Every failure gives XNPREP_IDNA2008_MALLOC_ERROR and leaves the position alone, except that
+// Punycode's bulk decoder falls back to its step-by-step method without its scratch memory.
+template <typename Check>
+void sweep_idna2008(Check check, const std::string &input, int expected_rc) {
+  sweep([&](long n) {
+    std::size_t position = 777;
+    const int rc =
+        call_failing(n, [&] { return check(input.data(), input.size(), &position); }).result;
+    if (!failed()) {
+      ASSERT_EQ(rc, expected_rc);
+      return;
+    }
+    EXPECT_TRUE(one_of(rc, {XNPREP_IDNA2008_MALLOC_ERROR, expected_rc})) << rc;
+    if (rc == XNPREP_IDNA2008_MALLOC_ERROR) {
+      EXPECT_EQ(position, 777u);
+    }
+  });
+}
+
+TEST(AllocationFailure, Idna2008Checks) {
+  // 55 "a" and U+00FC: an A-label of 63 bytes whose U-label encodes again into more room
+  // than its buffer has in place.
+  const std::string label = "xn--" + repeated("a", 55) + "-8yf";
+  sweep_idna2008(xnprep_idna2008_check_label, label, XNPREP_IDNA2008_SUCCESS);
+  // Three of them: more input, and more U-labels, than their buffers hold in place.
+  sweep_idna2008(xnprep_idna2008_check_name, label + "." + label + "." + label,
+                 XNPREP_IDNA2008_SUCCESS);
+  // 1100 "a" and U+00FC: decoded by the bulk method, then too long.
+  sweep_idna2008(xnprep_idna2008_check_label, "xn--" + repeated("a", 1100) + "-em6i",
+                 XNPREP_IDNA2008_LABEL_TOO_LONG);
 }
 
 // ---- The charset layer ---------------------------------------------------------------------
@@ -541,6 +681,9 @@ TEST(AllocationFailure, CharsetConversions) {
   // A wide target with a byte-order mark needs more than the first guess of room.
   sweep_conversion([] { return stringprep_convert("a", "UTF-32", "UTF-8"); },
                    std::string("\xFF\xFE\0\0a\0\0\0", 8));
+  // So does the return of a stateful target to its initial shift state.
+  sweep_conversion([] { return stringprep_convert("\xC3\xA9", "ISO-2022-JP-2", "UTF-8"); },
+                   "\x1B$(D+1\x1B(B");
   // Equal names: a copy without iconv.
   sweep_conversion([] { return stringprep_convert("\xFF", "utf-8", "UTF-8"); }, "\xFF");
   const ScopedCharset charset("ISO-8859-1");

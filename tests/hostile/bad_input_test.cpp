@@ -67,6 +67,17 @@ const BadUtf8 bad_utf8[] = {
      "\xF0\x9F\x98"
      "b",
      false},
+    // The first bytes of U+3002 and U+FF0E, which the UTF-8 name functions look at for a
+    // separator before the label is decoded.
+    {"first bytes of U+3002 cut off by a letter",
+     "\xE3\x80"
+     "b",
+     false},
+    {"first byte of U+FF0E cut off by letters",
+     "\xEF"
+     "bc",
+     false},
+    {"first bytes of U+3002 cut off at the end", "\xE3\x80", true},
     {"two-byte sequence cut off at the end", "\xC3", true},
     {"three-byte sequence cut off at the end", "\xE2\x82", true},
     {"four-byte sequence cut off at the end", "\xF0\x9F\x98", true},
@@ -407,6 +418,16 @@ TEST(BadInput, NullPointersWhereTheInterfaceAllowsThem) {
   EXPECT_EQ(punycode_encode(0, nullptr, nullptr, &length, nullptr), PUNYCODE_SUCCESS);
   EXPECT_EQ(punycode_decode(0, nullptr, &length, nullptr, nullptr), PUNYCODE_SUCCESS);
   EXPECT_EQ(pr29_4(nullptr, 0), PR29_SUCCESS);
+  // So may empty UTF-8 text of a given length.
+  std::size_t items = 9;
+  std::uint32_t *no_code_points = stringprep_utf8_to_ucs4(nullptr, 0, &items);
+  ASSERT_NE(no_code_points, nullptr);
+  EXPECT_EQ(no_code_points[0], 0u);
+  EXPECT_EQ(items, 0u);
+  std::free(no_code_points);
+  char *no_text = stringprep_utf8_nfkc_normalize(nullptr, 0);
+  EXPECT_STREQ(no_text, "");
+  std::free(no_text);
   length = 0;
   EXPECT_EQ(stringprep_4i(nullptr, &length, 0, 0, stringprep_plain), STRINGPREP_OK);
 

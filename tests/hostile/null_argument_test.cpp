@@ -86,6 +86,8 @@ const NullCase null_cases[] = {
      [] { return is_set(stringprep_convert(nullptr, "UTF-8", "ISO-8859-1")); }, 0},
     {"stringprep_convert", "a charset",
      [] { return is_set(stringprep_convert("a", nullptr, "UTF-8")); }, 0},
+    {"stringprep_convert", "the other charset",
+     [] { return is_set(stringprep_convert("a", "UTF-8", nullptr)); }, 0},
     {"stringprep_locale_to_utf8", "str", [] { return is_set(stringprep_locale_to_utf8(nullptr)); },
      0},
     {"stringprep_utf8_to_locale", "str", [] { return is_set(stringprep_utf8_to_locale(nullptr)); },

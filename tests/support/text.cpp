@@ -123,4 +123,11 @@ std::string escaped(std::string_view bytes) {
   return out;
 }
 
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  text.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 }  // namespace xnprep_test

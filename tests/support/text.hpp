@@ -6,6 +6,7 @@
 #ifndef XNPREP_TESTS_SUPPORT_TEXT_HPP
 #define XNPREP_TESTS_SUPPORT_TEXT_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ std::string describe(const CodePoints &text);
 
 // Printable ASCII as it is, every other byte as \xHH, for failure messages.
 std::string escaped(std::string_view bytes);
+
+// `piece` written `times` times over.
+std::string repeated(std::string_view piece, std::size_t times);
 
 }  // namespace xnprep_test
 

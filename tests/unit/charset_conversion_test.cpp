@@ -81,6 +81,9 @@ TEST(Convert, Cases) {
       {"foo", "UTF-8", "no-such-charset", std::nullopt, EINVAL},
       // A stateful target gets its return to the initial shift state at the end.
       {"a\xE6\x97\xA5", "ISO-2022-JP", "UTF-8", "a\x1B$BF|\x1B(B", 0},
+      // ... even when that return no longer fits the room the first guess left: U+00E9
+      // takes six bytes of JIS X 0212, and the three of the return make nine out of eight.
+      {"\xC3\xA9", "ISO-2022-JP-2", "UTF-8", "\x1B$(D+1\x1B(B", 0},
   };
   for (const auto &c : cases) {
     const auto r = convert(c.input, c.to, c.from);

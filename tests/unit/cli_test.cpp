@@ -12,17 +12,13 @@
 #include <xnprep/xnprep.hpp>
 
 #include "subprocess.hpp"
+#include "text.hpp"
 
 namespace {
 
-const std::string tool = XNPREP_TOOL;
+using xnprep_test::repeated;
 
-std::string repeated(const std::string &text, std::size_t times) {
-  std::string result;
-  result.reserve(text.size() * times);
-  for (std::size_t i = 0; i < times; ++i) result += text;
-  return result;
-}
+const std::string tool = XNPREP_TOOL;
 
 ProcessResult run_tool(std::vector<std::string> args, const std::string &input = "",
                        const std::vector<std::string> &env = {}) {

@@ -26,6 +26,7 @@ namespace {
 using xnprep_test::CodePoints;
 using xnprep_test::describe;
 using xnprep_test::escaped;
+using xnprep_test::repeated;
 using xnprep_test::take_string;
 using xnprep_test::utf8_of;
 
@@ -66,12 +67,6 @@ struct Case {
 void expect_cases(const std::vector<Case> &cases, Outcome (*check)(std::string_view)) {
   for (const Case &c : cases)
     EXPECT_EQ(show(check(c.text)), show({c.rc, c.position})) << c.what << ": " << escaped(c.text);
-}
-
-std::string repeated(std::string_view piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
 }
 
 // ---- The data files ---------------------------------------------------------------------
@@ -231,6 +226,8 @@ TEST(Idna2008Label, ContextualRulesOfRfc5892AppendixA) {
           // A.1 ZERO WIDTH NON-JOINER
           {"A.1 after a virama", "\u0915\u094D\u200C\u0937", XNPREP_IDNA2008_SUCCESS},
           {"A.1 between dual-joining letters", "\u0628\u200C\u0628", XNPREP_IDNA2008_SUCCESS},
+          // U+A872, Phags-pa, joins to the left; U+1820, Mongolian, both ways.
+          {"A.1 after a left-joining letter", "\uA872\u200C\u1820", XNPREP_IDNA2008_SUCCESS},
           {"A.1 across transparent marks", "\u0628\u064E\u200C\u064E\u0628",
            XNPREP_IDNA2008_SUCCESS},
           {"A.1 between Latin letters", "a\u200Cb", XNPREP_IDNA2008_CONTEXTJ_ZERO_WIDTH_NON_JOINER,
