@@ -66,7 +66,7 @@ idna_rc nameprep(std::span<const std::uint32_t> label, int flags, CodePointBuffe
   if (!form.unicode) return IDNA_STRINGPREP_ERROR;
 
   const stringprep_rc rc = prepare_code_points(label.first(form.length), nameprep_flags(flags),
-                                               stringprep_nameprep, buffer, &unchanged);
+                                               stringprep_nameprep, buffer, unchanged);
   if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
   if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
   prepared = unchanged ? label.first(form.length)
@@ -149,7 +149,7 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
   } else if (unicode_text && input.size() <= unchecked_label_limit) {
     bool unchanged;
     const stringprep_rc rc =
-        prepare_code_points(input, nameprep_flags(flags), stringprep_nameprep, buffer, &unchanged);
+        prepare_code_points(input, nameprep_flags(flags), stringprep_nameprep, buffer, unchanged);
     if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
     if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
     if (!unchanged) label = {buffer.data(), buffer.size()};

@@ -245,21 +245,13 @@ stringprep_rc with_plan(const stringprep_profile_step *profile, Use use) {
 
 stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flags,
                                   const stringprep_profile_step *profile, CodePointBuffer &out,
-                                  bool *unchanged) noexcept {
+                                  bool &unchanged) noexcept {
   out.clear();
-  bool same = false;
-  const stringprep_rc rc = with_plan(profile, [&](const PreparationPlan *plan) {
+  unchanged = false;
+  return with_plan(profile, [&](const PreparationPlan *plan) {
     if (plan == nullptr) return prepare_step_by_step(input, flags, profile, out);
-    return PlanRun(*plan, flags, out).run(input, same);
+    return PlanRun(*plan, flags, out).run(input, unchanged);
   });
-  // Every caller in the library passes `unchanged`; without it, as the declaration allows,
-  // the unchanged input is copied to `out`.
-  if (unchanged != nullptr) {
-    *unchanged = same;
-  } else if (rc == STRINGPREP_OK && same && !out.append(input.data(), input.size())) {
-    return STRINGPREP_MALLOC_ERROR;
-  }
-  return rc;
 }
 
 stringprep_rc prepare_utf8(std::string_view input, int flags,

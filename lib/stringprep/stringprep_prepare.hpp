@@ -19,11 +19,11 @@ namespace xnprep {
 // Prepares code points that are all Unicode scalar values other than U+0000 (so that no
 // conversion of the engine could refuse them) by the step list; on STRINGPREP_OK `out`
 // holds the result.  Failure codes are the engine's, never STRINGPREP_TOO_SMALL_BUFFER.
-// When `unchanged` is given, it tells on success whether the result is known to equal
-// the input (no mapping applied and NFKC had nothing to do); `out` then need not hold it.
+// `unchanged` tells on success whether the result is known to equal the input (no
+// mapping applied and NFKC had nothing to do); `out` then need not hold it.
 stringprep_rc prepare_code_points(std::span<const std::uint32_t> input, int flags,
                                   const stringprep_profile_step *profile, CodePointBuffer &out,
-                                  bool *unchanged = nullptr) noexcept;
+                                  bool &unchanged) noexcept;
 
 // Prepares UTF-8 text without zero bytes; STRINGPREP_ICONV_ERROR when it is not
 // well-formed.  On STRINGPREP_OK `out` holds the result as UTF-8, without terminator;
