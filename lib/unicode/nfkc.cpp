@@ -178,7 +178,8 @@ char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
   };
   if (decode_each({str, checked}, look_at) != Utf8Result::ok) return nullptr;
   if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
-  const std::size_t length = len < 0 ? checked : strnlen(str, checked);
+  // Empty text may come as a null pointer, which strnlen must not be given.
+  const std::size_t length = len < 0 || checked == 0 ? checked : strnlen(str, checked);
   return copy_with_terminator(str, length);
 }
 
