@@ -114,10 +114,4 @@ const std::vector<KnownDifference> known_differences = {
      composes_across_marks},
 };
 
-const KnownDifference *known_difference_of(const Comparison &comparison) {
-  for (const KnownDifference &k : known_differences)
-    if (k.applies(comparison)) return &k;
-  return nullptr;
-}
-
 }  // namespace xnprep_test::nfkc_icu

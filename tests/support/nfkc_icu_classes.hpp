@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "known_differences.hpp"
 #include "text.hpp"
 
 namespace xnprep_test::nfkc_icu {
@@ -25,16 +26,14 @@ struct Comparison {
   const CodePoints &icu;
 };
 
-struct KnownDifference {
-  const char *name;
-  const char *reason;
-  bool (*applies)(const Comparison &);
-};
+using KnownDifference = KnownDifferenceOf<Comparison>;
 
 extern const std::vector<KnownDifference> known_differences;
 
 // The first known class that explains a difference, or null.
-const KnownDifference *known_difference_of(const Comparison &comparison);
+inline const KnownDifference *known_difference_of(const Comparison &comparison) {
+  return first_known_difference(known_differences, comparison);
+}
 
 // A starter followed by one or more combining marks and then a second starter that
 // composes with the first, by ICU's data: the sequences of Unicode PR #29 (Corrigendum 5).

@@ -174,10 +174,4 @@ const std::vector<KnownDifference> known_differences = {
      }},
 };
 
-const KnownDifference *known_difference_of(const Comparison &comparison) {
-  for (const KnownDifference &k : known_differences)
-    if (k.applies(comparison)) return &k;
-  return nullptr;
-}
-
 }  // namespace xnprep_test::stringprep_icu

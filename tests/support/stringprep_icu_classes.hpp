@@ -11,6 +11,7 @@
 
 #include <xnprep/stringprep.h>
 
+#include "known_differences.hpp"
 #include "text.hpp"
 
 namespace xnprep_test::stringprep_icu {
@@ -42,16 +43,14 @@ struct Comparison {
   const Result &icu;
 };
 
-struct KnownDifference {
-  const char *name;
-  const char *reason;
-  bool (*applies)(const Comparison &);
-};
+using KnownDifference = KnownDifferenceOf<Comparison>;
 
 extern const std::vector<KnownDifference> known_differences;
 
 // The first known class that explains a difference, or null.
-const KnownDifference *known_difference_of(const Comparison &comparison);
+inline const KnownDifference *known_difference_of(const Comparison &comparison) {
+  return first_known_difference(known_differences, comparison);
+}
 
 // The profiles compared with ICU's.  KRBprep has no counterpart in ICU, and plain is
 // compared through trace (the same steps, checked in stringprep_profile_test).  ICU's RFC
