@@ -17,7 +17,7 @@
 namespace xnprep {
 namespace {
 
-using bootstring::u32, bootstring::u32_max, bootstring::write_integer;
+using bootstring::u32, bootstring::write_integer;
 
 constexpr size_t max_short_input = 64;
 
