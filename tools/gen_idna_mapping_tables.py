@@ -21,10 +21,14 @@ code_point_trie.py, holds:
   bit 12     "right-to-left": Bidi_Class R, AL or AN, for the code point or for a code
              point of its mapping;
   bit 13     "mark": General_Category Mn, Mc or Me, of the code point itself;
-  bits 14-31 the offset of its mapping in mapping_pool, where each distinct mapping is
+  bit 14     "joiner": the code point itself is CONTEXTJ (ZERO WIDTH NON-JOINER or ZERO
+             WIDTH JOINER, the two whose rules the library knows);
+  bit 15     "not STD3": the code point itself is ASCII that the STD3 rules do not allow
+             in a label (anything but a-z, 0-9, "-", and ".", which ends a label);
+  bits 16-31 the offset of its mapping in mapping_pool, where each distinct mapping is
              stored once, in order of first use.
-The three bits let processing skip NFC and the Bidi rule for text that needs neither, and
-find a leading mark, in the same lookup that maps it.
+The bits let processing skip NFC, the Bidi rule, the joiners' rules and the STD3 rules for
+text that needs none of them, and find a leading mark, in the same lookup that maps it.
 Every code point must be listed exactly once in each file; the generator checks it.
 """
 import re
@@ -38,7 +42,10 @@ from unicode_data import (BIDI_CLASS_LONG_NAMES, CODE_POINTS, parse_range,
 STATUSES = ["valid", "ignored", "mapped", "deviation", "disallowed"]
 IDNA2008_PROPERTIES = ["PVALID", "CONTEXTJ", "CONTEXTO", "DISALLOWED", "UNASSIGNED"]
 STATUS_BITS, PROPERTY_SHIFT, LENGTH_SHIFT = 3, 3, 6
-NFC_SENSITIVE_BIT, RIGHT_TO_LEFT_BIT, MARK_BIT, OFFSET_SHIFT = 1 << 11, 1 << 12, 1 << 13, 14
+NFC_SENSITIVE_BIT, RIGHT_TO_LEFT_BIT, MARK_BIT = 1 << 11, 1 << 12, 1 << 13
+JOINER_BIT, NOT_STD3_BIT, OFFSET_SHIFT = 1 << 14, 1 << 15, 16
+JOINERS = (0x200C, 0x200D)
+STD3_CHARACTERS = "abcdefghijklmnopqrstuvwxyz0123456789-."
 MAX_MAPPING_LENGTH = (1 << 5) - 1
 
 
@@ -82,6 +89,8 @@ def generate(args):
     quick_check = read_derived_normalization(args.normalization_props, "NFC_QC")
     bidi = read_property(args.bidi_classes, BIDI_CLASS_LONG_NAMES)
     check(all(p in IDNA2008_PROPERTIES for p in properties), "unknown IDNA2008 property")
+    check(tuple(cp for cp in range(CODE_POINTS) if properties[cp] == "CONTEXTJ") == JOINERS,
+          "CONTEXTJ code points other than the two joiners, whose rules the library knows")
     pool, offset_of, stage = [], {}, []
     for cp in range(CODE_POINTS):
         status, mapping = entries[cp]
@@ -95,6 +104,8 @@ def generate(args):
             flags |= NFC_SENSITIVE_BIT if classes.get(c, 0) or c in quick_check else 0
             flags |= RIGHT_TO_LEFT_BIT if bidi[c] in ("R", "AL", "AN") else 0
         flags |= MARK_BIT if categories.get(cp, "Cn") in ("Mn", "Mc", "Me") else 0
+        flags |= JOINER_BIT if properties[cp] == "CONTEXTJ" else 0
+        flags |= NOT_STD3_BIT if cp < 0x80 and chr(cp) not in STD3_CHARACTERS else 0
         stage.append(STATUSES.index(status) | IDNA2008_PROPERTIES.index(properties[cp])
                      << PROPERTY_SHIFT | len(mapping) << LENGTH_SHIFT | flags
                      | offset << OFFSET_SHIFT)
@@ -127,6 +138,8 @@ inline constexpr std::uint32_t length_mask = %(length_mask)d;
 inline constexpr std::uint32_t nfc_sensitive_bit = %(nfc_sensitive_bit)d;
 inline constexpr std::uint32_t right_to_left_bit = %(right_to_left_bit)d;
 inline constexpr std::uint32_t mark_bit = %(mark_bit)d;
+inline constexpr std::uint32_t joiner_bit = %(joiner_bit)d;
+inline constexpr std::uint32_t not_std3_bit = %(not_std3_bit)d;
 inline constexpr int offset_shift = %(offset_shift)d;
 
 inline constexpr int idna_block_shift = %(shift)d;
@@ -168,7 +181,7 @@ def render_header(sources, version, shift, blocks):
         "status_mask": (1 << STATUS_BITS) - 1, "property_shift": PROPERTY_SHIFT,
         "length_shift": LENGTH_SHIFT, "length_mask": MAX_MAPPING_LENGTH,
         "nfc_sensitive_bit": NFC_SENSITIVE_BIT, "right_to_left_bit": RIGHT_TO_LEFT_BIT,
-        "mark_bit": MARK_BIT,
+        "mark_bit": MARK_BIT, "joiner_bit": JOINER_BIT, "not_std3_bit": NOT_STD3_BIT,
         "offset_shift": OFFSET_SHIFT, "shift": shift, "block_count": len(blocks)}
 
 

@@ -48,19 +48,27 @@ AceConversion convert_ace(Label label, bool ascii, int flags, CodePointBuffer &d
 
 bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
               int flags, ErrorSet &errors, TextSummary &summary, bool &ascii) noexcept {
-  const bool std3 = has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES);
+  // The label's entries, looked up unless the statuses are known: then the summary of the
+  // whole text stands in for them, and a joiner or ASCII beyond the STD3 rules that it
+  // holds is looked for in each label.
   TextSummary own;
-  bool joiners = false;
   std::uint32_t bits = 0;
-  for (const std::uint32_t c : label) {
-    if (!origin.statuses_known) own.add(c, idna_entry(c), transitional);
-    if (std3 && c < 0x80 && !is_std3_character(c)) errors |= XNPREP_UTS46_ERROR_U1;
-    joiners |= c == zero_width_non_joiner || c == zero_width_joiner;
-    bits |= c;
+  if (origin.statuses_known) {
+    own.entries = summary.entries;
+    for (const std::uint32_t c : label) bits |= c;
+  } else {
+    for (const std::uint32_t c : label) {
+      own.add(c, idna_entry(c), transitional);
+      bits |= c;
+    }
   }
   ascii = bits < 0x80;
   if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
   summary.add_right_to_left(own);
+  const auto breaks_std3 = [](std::uint32_t c) { return c < 0x80 && !is_std3_character(c); };
+  if (own.not_std3() && has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES) &&
+      std::any_of(label.begin(), label.end(), breaks_std3))
+    errors |= XNPREP_UTS46_ERROR_U1;
   if (origin.decoded) {
     if (own.nfc_sensitive()) {
       CodePointBuffer normalized;
@@ -74,7 +82,7 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
   }
   if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
   if (idna_entry(label[0]).is_mark()) errors |= XNPREP_UTS46_ERROR_V6;
-  if (joiners && has(flags, XNPREP_UTS46_CHECK_JOINERS))
+  if (own.joiners() && has(flags, XNPREP_UTS46_CHECK_JOINERS))
     check_joiners(label, [&errors](std::size_t, bool joiner) {
       errors |= joiner ? XNPREP_UTS46_ERROR_C2 : XNPREP_UTS46_ERROR_C1;
     });

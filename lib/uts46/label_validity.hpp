@@ -28,7 +28,8 @@ inline bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
 
 // What the checks after mapping need to know of a text's code points, gathered as they
 // are looked up anyway: whether one is refused, and the values of their entries or'ed,
-// which hold whether one makes the text NFC-sensitive or right-to-left.
+// which hold whether one makes the text NFC-sensitive or right-to-left, is a joiner, or
+// is ASCII that the STD3 rules refuse.
 struct TextSummary {
   bool refused = false;  // by criterion 7
   std::uint32_t entries = 0;
@@ -39,6 +40,8 @@ struct TextSummary {
   }
   bool nfc_sensitive() const { return (entries & nfc_sensitive_bit) != 0; }
   bool right_to_left() const { return (entries & right_to_left_bit) != 0; }
+  bool joiners() const { return (entries & joiner_bit) != 0; }
+  bool not_std3() const { return (entries & not_std3_bit) != 0; }
   // Makes the text count as right-to-left, or as right-to-left when `other` is.
   void add_right_to_left() { entries |= right_to_left_bit; }
   void add_right_to_left(const TextSummary &other) { entries |= other.entries & right_to_left_bit; }

@@ -69,11 +69,14 @@ class Mapper {
     return true;  // not reached: the switch names every status, but compilers want a return
   }
 
-  // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive
-  // or right-to-left.
+  // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive,
+  // right-to-left or a joiner.
   bool map_ascii_code_point(char c) {
+    const char mapped = map_ascii(c);
     summary_.refused |= refused(static_cast<unsigned char>(c), IdnaStatus::valid, transitional_);
-    return out_.push_back(static_cast<unsigned char>(map_ascii(c)));
+    if (!is_std3_character(static_cast<unsigned char>(mapped)) && mapped != '.')
+      summary_.entries |= not_std3_bit;
+    return out_.push_back(static_cast<unsigned char>(mapped));
   }
 
   bool append(std::span<const std::uint32_t> mapping) {
