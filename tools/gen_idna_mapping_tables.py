@@ -25,10 +25,17 @@ code_point_trie.py, holds:
              WIDTH JOINER, the two whose rules the library knows);
   bit 15     "not STD3": the code point itself is ASCII that the STD3 rules do not allow
              in a label (anything but a-z, 0-9, "-", and ".", which ends a label);
-  bits 16-31 the offset of its mapping in mapping_pool, where each distinct mapping is
+  bit 16     "refused": validity criterion 7 refuses the code point in Nontransitional
+             processing, as its status is neither valid nor deviation, or as it is U+0000,
+             which the mapping table lists as valid but which no zero-terminated result
+             can carry (a name holding it would come back as a shorter one);
+  bit 17     "refused in Transitional processing": the same, where a deviation is refused
+             too;
+  bits 18-31 the offset of its mapping in mapping_pool, where each distinct mapping is
              stored once, in order of first use.
 The bits let processing skip NFC, the Bidi rule, the joiners' rules and the STD3 rules for
-text that needs none of them, and find a leading mark, in the same lookup that maps it.
+text that needs none of them, and find a leading mark or a refused code point, in the same
+lookup that maps it: the values of a text's entries or'ed hold them all.
 Every code point must be listed exactly once in each file; the generator checks it.
 """
 import re
@@ -43,7 +50,8 @@ STATUSES = ["valid", "ignored", "mapped", "deviation", "disallowed"]
 IDNA2008_PROPERTIES = ["PVALID", "CONTEXTJ", "CONTEXTO", "DISALLOWED", "UNASSIGNED"]
 STATUS_BITS, PROPERTY_SHIFT, LENGTH_SHIFT = 3, 3, 6
 NFC_SENSITIVE_BIT, RIGHT_TO_LEFT_BIT, MARK_BIT = 1 << 11, 1 << 12, 1 << 13
-JOINER_BIT, NOT_STD3_BIT, OFFSET_SHIFT = 1 << 14, 1 << 15, 16
+JOINER_BIT, NOT_STD3_BIT = 1 << 14, 1 << 15
+REFUSED_BIT, REFUSED_TRANSITIONAL_BIT, OFFSET_SHIFT = 1 << 16, 1 << 17, 18
 JOINERS = (0x200C, 0x200D)
 STD3_CHARACTERS = "abcdefghijklmnopqrstuvwxyz0123456789-."
 MAX_MAPPING_LENGTH = (1 << 5) - 1
@@ -106,6 +114,8 @@ def generate(args):
         flags |= MARK_BIT if categories.get(cp, "Cn") in ("Mn", "Mc", "Me") else 0
         flags |= JOINER_BIT if properties[cp] == "CONTEXTJ" else 0
         flags |= NOT_STD3_BIT if cp < 0x80 and chr(cp) not in STD3_CHARACTERS else 0
+        flags |= REFUSED_BIT if status not in ("valid", "deviation") or cp == 0 else 0
+        flags |= REFUSED_TRANSITIONAL_BIT if status != "valid" or cp == 0 else 0
         stage.append(STATUSES.index(status) | IDNA2008_PROPERTIES.index(properties[cp])
                      << PROPERTY_SHIFT | len(mapping) << LENGTH_SHIFT | flags
                      | offset << OFFSET_SHIFT)
@@ -140,6 +150,8 @@ inline constexpr std::uint32_t right_to_left_bit = %(right_to_left_bit)d;
 inline constexpr std::uint32_t mark_bit = %(mark_bit)d;
 inline constexpr std::uint32_t joiner_bit = %(joiner_bit)d;
 inline constexpr std::uint32_t not_std3_bit = %(not_std3_bit)d;
+inline constexpr std::uint32_t refused_bit = %(refused_bit)d;
+inline constexpr std::uint32_t refused_transitional_bit = %(refused_transitional_bit)d;
 inline constexpr int offset_shift = %(offset_shift)d;
 
 inline constexpr int idna_block_shift = %(shift)d;
@@ -182,6 +194,7 @@ def render_header(sources, version, shift, blocks):
         "length_shift": LENGTH_SHIFT, "length_mask": MAX_MAPPING_LENGTH,
         "nfc_sensitive_bit": NFC_SENSITIVE_BIT, "right_to_left_bit": RIGHT_TO_LEFT_BIT,
         "mark_bit": MARK_BIT, "joiner_bit": JOINER_BIT, "not_std3_bit": NOT_STD3_BIT,
+        "refused_bit": REFUSED_BIT, "refused_transitional_bit": REFUSED_TRANSITIONAL_BIT,
         "offset_shift": OFFSET_SHIFT, "shift": shift, "block_count": len(blocks)}
 
 

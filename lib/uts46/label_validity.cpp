@@ -58,12 +58,12 @@ bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool tra
     for (const std::uint32_t c : label) bits |= c;
   } else {
     for (const std::uint32_t c : label) {
-      own.add(c, idna_entry(c), transitional);
+      own.add(idna_entry(c));
       bits |= c;
     }
   }
   ascii = bits < 0x80;
-  if (own.refused) errors |= XNPREP_UTS46_ERROR_V7;
+  if (own.refused(transitional)) errors |= XNPREP_UTS46_ERROR_V7;
   summary.add_right_to_left(own);
   const auto breaks_std3 = [](std::uint32_t c) { return c < 0x80 && !is_std3_character(c); };
   if (own.not_std3() && has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES) &&

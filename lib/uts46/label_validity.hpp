@@ -15,28 +15,16 @@
 
 namespace xnprep::uts46 {
 
-// Criterion 7: the status must be valid, or a deviation in Nontransitional processing.
-// The mapping table lists U+0000 as valid, but a zero-terminated result cannot carry it: a
-// name holding it would come back as a different, shorter name.  Written without
-// branches, as it runs for every code point.
-inline bool refused(std::uint32_t c, IdnaStatus status, bool transitional) {
-  const unsigned passing = 1u << static_cast<unsigned>(IdnaStatus::valid) |
-                           static_cast<unsigned>(!transitional)
-                               << static_cast<unsigned>(IdnaStatus::deviation);
-  return ((passing >> static_cast<unsigned>(status) & 1u) == 0) | (c == 0);
-}
-
 // What the checks after mapping need to know of a text's code points, gathered as they
-// are looked up anyway: whether one is refused, and the values of their entries or'ed,
-// which hold whether one makes the text NFC-sensitive or right-to-left, is a joiner, or
-// is ASCII that the STD3 rules refuse.
+// are looked up anyway: the values of their entries or'ed, which hold whether one is
+// refused by criterion 7, makes the text NFC-sensitive or right-to-left, is a joiner, or is
+// ASCII that the STD3 rules refuse.
 struct TextSummary {
-  bool refused = false;  // by criterion 7
   std::uint32_t entries = 0;
 
-  void add(std::uint32_t c, IdnaEntry entry, bool transitional) {
-    refused |= uts46::refused(c, entry.status(), transitional);
-    entries |= entry.value();
+  void add(IdnaEntry entry) { entries |= entry.value(); }
+  bool refused(bool transitional) const {
+    return (entries & (transitional ? refused_transitional_bit : refused_bit)) != 0;
   }
   bool nfc_sensitive() const { return (entries & nfc_sensitive_bit) != 0; }
   bool right_to_left() const { return (entries & right_to_left_bit) != 0; }

@@ -63,24 +63,22 @@ class Mapper {
         [[fallthrough]];
       case IdnaStatus::valid:
       case IdnaStatus::disallowed:
-        summary_.add(c, entry, transitional_);
+        summary_.add(entry);
         return out_.push_back(c);
     }
     return true;  // not reached: the switch names every status, but compilers want a return
   }
 
-  // ASCII as the ASCII fast path maps it: valid or mapped to valid, never NFC-sensitive,
-  // right-to-left or a joiner.
+  // ASCII as the ASCII fast path maps it, upper case to lower case; the entry of what it
+  // maps to tells whether the STD3 rules refuse it, or criterion 7 (U+0000).
   bool map_ascii_code_point(char c) {
-    const char mapped = map_ascii(c);
-    summary_.refused |= refused(static_cast<unsigned char>(c), IdnaStatus::valid, transitional_);
-    if (!is_std3_character(static_cast<unsigned char>(mapped)) && mapped != '.')
-      summary_.entries |= not_std3_bit;
-    return out_.push_back(static_cast<unsigned char>(mapped));
+    const auto mapped = static_cast<unsigned char>(map_ascii(c));
+    summary_.add(idna_entry(mapped));
+    return out_.push_back(mapped);
   }
 
   bool append(std::span<const std::uint32_t> mapping) {
-    for (const std::uint32_t m : mapping) summary_.add(m, idna_entry(m), transitional_);
+    for (const std::uint32_t m : mapping) summary_.add(idna_entry(m));
     return out_.append(mapping.data(), mapping.size());
   }
 
@@ -148,7 +146,8 @@ Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcep
     if (!current_unicode::nfc(text, normalized)) return Utf8Result::no_memory;
     text = {normalized.data(), normalized.size()};
   }
-  const bool statuses_known = !summary.nfc_sensitive() && !summary.refused;
+  const bool statuses_known =
+      !summary.nfc_sensitive() && !summary.refused(has(flags, XNPREP_UTS46_TRANSITIONAL));
   // Composition could make a right-to-left code point of others: the Bidi rule then looks
   // for itself.
   if (summary.nfc_sensitive()) summary.add_right_to_left();

@@ -88,6 +88,13 @@ TEST(Uts46Input, ZeroBytesAndTheEmptyName) {
        XNPREP_UTS46_ERROR_V7 | XNPREP_UTS46_ERROR_U1, "a"},
       {"a\0b", 3, xnprep_uts46_to_unicode, 0, XNPREP_UTS46_ERRORS_RECORDED, XNPREP_UTS46_ERROR_V7,
        "a"},
+      // U+0000 decoded from Punycode ("\0bü"), refused the same way.
+      {"xn--\0b-yka.com", 14, xnprep_uts46_to_unicode, XNPREP_UTS46_STRICT,
+       XNPREP_UTS46_ERRORS_RECORDED, XNPREP_UTS46_ERROR_V7 | XNPREP_UTS46_ERROR_U1, ""},
+      {"xn--\0b-yka.com", 14, xnprep_uts46_to_unicode, 0, XNPREP_UTS46_ERRORS_RECORDED,
+       XNPREP_UTS46_ERROR_V7, ""},
+      {"xn--\0b-yka.com", 14, xnprep_uts46_to_ascii, 0, XNPREP_UTS46_ERRORS_RECORDED,
+       XNPREP_UTS46_ERROR_V7, nullptr},
       // As the line "" of IdnaTestV2.txt.
       {nullptr, 0, xnprep_uts46_to_ascii, XNPREP_UTS46_STRICT, XNPREP_UTS46_ERRORS_RECORDED,
        XNPREP_UTS46_ERROR_A4_1 | XNPREP_UTS46_ERROR_A4_2, nullptr},

@@ -31,7 +31,9 @@ inline constexpr std::uint32_t right_to_left_bit = 4096;
 inline constexpr std::uint32_t mark_bit = 8192;
 inline constexpr std::uint32_t joiner_bit = 16384;
 inline constexpr std::uint32_t not_std3_bit = 32768;
-inline constexpr int offset_shift = 16;
+inline constexpr std::uint32_t refused_bit = 65536;
+inline constexpr std::uint32_t refused_transitional_bit = 131072;
+inline constexpr int offset_shift = 18;
 
 inline constexpr int idna_block_shift = 6;
 inline constexpr std::size_t idna_block_count = 455;
