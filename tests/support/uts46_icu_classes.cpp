@@ -132,8 +132,11 @@ std::string icu_error_names(std::uint32_t errors) {
       {UIDNA_ERROR_BIDI, "BIDI"},
       {UIDNA_ERROR_CONTEXTJ, "CONTEXTJ"}};
   std::string out;
-  for (const auto &[bit, name] : names)
-    if (errors & bit) out += (out.empty() ? "" : " ") + std::string(name);
+  for (const auto &[bit, name] : names) {
+    if ((errors & bit) == 0) continue;
+    if (!out.empty()) out += ' ';
+    out += name;
+  }
   return "ICU errors {" + out + "}";
 }
 
