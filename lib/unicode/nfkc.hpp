@@ -47,22 +47,24 @@ bool normalize_nfkc(std::span<const std::uint32_t> code_points, CodePointBuffer 
 // point, whose decomposition may end in marks, is left to NFKC.
 class NfkcStability {
  public:
+  // Without a branch on the code point: text mixing quiet and self-composed code points
+  // (Latin letters with and without diacritics) would make such branches mispredict, and
+  // each waits for the lookup.
   void add(const CodePointProperties &p) noexcept {
-    if ((p.flags & nfkc_quiet_bit) != 0) {
-      if (p.combining_class != 0 && p.combining_class < lowest_next_mark_) stable_ = false;
-      lowest_next_mark_ = p.combining_class;
-    } else if ((p.flags & nfkc_self_composed_bit) != 0) {
-      lowest_next_mark_ = no_mark;
-    } else {
-      stable_ = false;
-    }
+    const std::uint32_t quiet = (p.flags & nfkc_quiet_bit) != 0;
+    const std::uint32_t self_composed = (p.flags & nfkc_self_composed_bit) != 0;
+    const std::uint32_t mark_class = p.combining_class;
+    unstable_ |= ((quiet | self_composed) ^ 1) |
+                 (quiet & (mark_class != 0) & (mark_class < lowest_next_mark_));
+    // After a self-composed code point (of class 0), any mark is out of order.
+    lowest_next_mark_ = mark_class | (quiet ^ 1) * no_mark;
   }
-  bool stable() const noexcept { return stable_; }
+  bool stable() const noexcept { return unstable_ == 0; }
 
  private:
-  static constexpr int no_mark = 256;
-  int lowest_next_mark_ = 0;
-  bool stable_ = true;
+  static constexpr std::uint32_t no_mark = 256;
+  std::uint32_t lowest_next_mark_ = 0;
+  std::uint32_t unstable_ = 0;
 };
 
 // Puts the elements in canonical order: each run of characters of non-zero combining class
