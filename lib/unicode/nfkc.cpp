@@ -123,21 +123,15 @@ std::uint32_t compose_pair(std::uint32_t a, std::uint32_t b) noexcept {
   return composite_of<Unicode32>(a, b);
 }
 
-std::uint32_t *normalize_utf8_to_ucs4(const char *str, ssize_t len,
-                                      NormalizationMode mode) noexcept {
-  const char *const end = len < 0 ? nullptr : str + len;
-  return normalize(
-      [=](auto &&visit) {
-        for (const char *p = str; (len < 0 || p < end) && *p != 0; p += utf8_step(p))
-          visit(stringprep_utf8_to_unichar(p));
-      },
-      mode);
-}
-
 char *normalize_utf8(const char *str, ssize_t len, NormalizationMode mode) noexcept {
-  const MallocPtr<std::uint32_t> normalized{normalize_utf8_to_ucs4(str, len, mode)};
-  if (normalized == nullptr) return nullptr;
-  return stringprep_ucs4_to_utf8(normalized.get(), -1, nullptr, nullptr);
+  const char *const end = len < 0 ? nullptr : str + len;
+  CodePointBuffer normalized;
+  const auto for_each = [=](auto &&visit) {
+    for (const char *p = str; (len < 0 || p < end) && *p != 0; p += utf8_step(p))
+      visit(stringprep_utf8_to_unichar(p));
+  };
+  if (!normalize_into(for_each, mode, normalized)) return nullptr;
+  return new_utf8_string({normalized.data(), normalized.size()});
 }
 
 bool normalize_nfkc(std::span<const std::uint32_t> code_points, CodePointBuffer &out) noexcept {
@@ -167,17 +161,25 @@ extern "C" {
 char *stringprep_utf8_nfkc_normalize(const char *str, ssize_t len) {
   if (str == nullptr && len != 0) return nullptr;
   const std::size_t checked = len < 0 ? std::strlen(str) : static_cast<std::size_t>(len);
-  // One pass checks that the whole text is UTF-8 and looks at its code points up to the
-  // first zero, which ends it.
-  NfkcStability stability;
-  bool ended = false;
-  const auto look_at = [&stability, &ended](std::uint32_t c) {
-    ended |= c == 0;
-    if (!ended) stability.add(code_point_properties(c));
+  // One pass checks that the whole text is UTF-8 and whether it is all stable starters,
+  // as most text is, which NFKC leaves alone; other text is looked at more closely, up to
+  // its first zero, which ends it.
+  std::uint32_t common_flags = ~std::uint32_t{0};
+  const auto look_at = [&common_flags](std::uint32_t c) {
+    common_flags &= code_point_properties(c).flags;
     return true;
   };
   if (decode_each({str, checked}, look_at) != Utf8Result::ok) return nullptr;
-  if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
+  if ((common_flags & nfkc_stable_starter_bit) == 0) {
+    NfkcStability stability;
+    bool ended = false;
+    decode_each({str, checked}, [&stability, &ended](std::uint32_t c) {
+      ended |= c == 0;
+      if (!ended) stability.add(code_point_properties(c));
+      return true;
+    });
+    if (!stability.stable()) return normalize_utf8(str, len, NormalizationMode::nfkc);
+  }
   // Empty text may come as a null pointer, which strnlen must not be given.
   const std::size_t length = len < 0 || checked == 0 ? checked : strnlen(str, checked);
   return copy_with_terminator(str, length);

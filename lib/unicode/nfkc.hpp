@@ -22,13 +22,8 @@ enum class NormalizationMode {
   nfkc = 3,
 };
 
-// Normalizes well-formed UTF-8 (len < 0: up to the zero byte; a zero byte within len ends
-// it as well) into a new zero-terminated UCS-4 array; null when memory runs out.
-std::uint32_t *normalize_utf8_to_ucs4(const char *str, ssize_t len,
-                                      NormalizationMode mode) noexcept;
-
-// As normalize_utf8_to_ucs4, with the result converted to a new zero-terminated UTF-8
-// string.
+// Normalizes RFC 3629 UTF-8 (len < 0: up to the zero byte; a zero byte within len ends it
+// as well) into a new zero-terminated UTF-8 string; null when memory runs out.
 char *normalize_utf8(const char *str, ssize_t len, NormalizationMode mode) noexcept;
 
 // Normalizes count code points, none of them zero or 0x80000000 and above, into a new

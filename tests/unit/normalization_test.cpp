@@ -190,7 +190,7 @@ TEST(Nfkc, RefusesIllFormedUtf8) {
 }
 
 TEST(Nfkc, OtherFormsFollowTheirSwitches) {
-  const std::string input = utf8_of({0x1E9B, 0x323, 0xFB01});
+  const CodePoints input = {0x1E9B, 0x323, 0xFB01};
   const struct {
     xnprep::NormalizationMode mode;
     CodePoints expected;
@@ -201,7 +201,7 @@ TEST(Nfkc, OtherFormsFollowTheirSwitches) {
       {xnprep::NormalizationMode::nfkc, {0x1E69, 0x66, 0x69}},
   };
   for (const auto &c : cases) {
-    uint32_t *out = xnprep::normalize_utf8_to_ucs4(input.c_str(), -1, c.mode);
+    uint32_t *out = xnprep::normalize_ucs4(input, c.mode);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(take_code_points(out), c.expected) << static_cast<int>(c.mode);
   }
