@@ -124,10 +124,17 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
                        int flags) {
   if (encoded.size() > max_punycode_length || !in_encoder_form(encoded)) return false;
   if (is_ascii(decoded)) return false;  // ToASCII of an ASCII label has no prefix
+  // The decoder gives nothing beyond U+10FFFF and no high surrogate: a label without a low
+  // surrogate and without a zero, which would end it, is the text that nameprep() would
+  // prepare whole, and is short enough to need none of its other checks.
+  bool other_text = false;
+  for (const std::uint32_t c : decoded) other_text |= c == 0 || (c >= 0xDC00 && c <= 0xDFFF);
+  if (other_text) return false;
   CodePointBuffer buffer;
-  std::span<const std::uint32_t> prepared;
   bool unchanged = false;
-  if (nameprep(decoded, flags, buffer, prepared, unchanged) != IDNA_SUCCESS || !unchanged)
+  if (prepare_code_points(decoded, nameprep_flags(flags), stringprep_nameprep, buffer, unchanged) !=
+          STRINGPREP_OK ||
+      !unchanged)
     return false;
   if ((flags & IDNA_USE_STD3_ASCII_RULES) &&
       check_std3(decoded.data(), decoded.size()) != IDNA_SUCCESS)
