@@ -3,6 +3,7 @@
 // join the results with U+002E.  One walk serves names of code points and of UTF-8 alike;
 // the variants for the locale's charset and for UTF-8 to UCS-4 convert on the way in and
 // out.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -230,11 +231,13 @@ idna_rc utf8_name_to_ascii(std::string_view name, char **output, int flags) {
   return rc;
 }
 
-// The input of a UTF-8 domain-name function, or none when it is not well-formed.
-bool well_formed_name(const char *input, std::string_view &name) {
+// The input of a UTF-8 domain-name function, or none when it is not well-formed; `ascii`
+// tells whether it is all ASCII.
+bool well_formed_name(const char *input, std::string_view &name, bool &ascii) {
   if (input == nullptr) return false;
   name = input;
-  return is_ascii(name) || utf8_find_invalid(name.data(), name.size()) == nullptr;
+  ascii = is_ascii(name);
+  return ascii || utf8_find_invalid(name.data(), name.size()) == nullptr;
 }
 
 }  // namespace
@@ -300,13 +303,16 @@ idna_rc idna_to_unicode_8z4z(const char *input, std::uint32_t **output, int flag
 idna_rc idna_to_unicode_8z8z(const char *input, char **output, int flags) {
   *output = nullptr;
   std::string_view name;
-  if (!well_formed_name(input, name)) return IDNA_ICONV_ERROR;
+  bool ascii;
+  if (!well_formed_name(input, name, ascii)) return IDNA_ICONV_ERROR;
   ByteBuffer unicode_name;
   CodePointBuffer decoded;
   const idna_rc rc = name_to_unicode(name, unicode_name, [&](std::string_view label) {
     // The capacity ToUnicode gets is the label's length in code points.
-    std::size_t length = 0;
-    for (const char c : label) length += (c & 0xC0) != 0x80;
+    std::size_t length = label.size();
+    if (!ascii)
+      length = static_cast<std::size_t>(
+          std::count_if(label.begin(), label.end(), [](char c) { return (c & 0xC0) != 0x80; }));
     decoded.clear();
     if (!decoded.resize(length + 1)) return false;
     return label_to_unicode(label, decoded.data(), &length, flags) == IDNA_SUCCESS

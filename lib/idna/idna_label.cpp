@@ -103,14 +103,14 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 // case: digits only letters and decimal digits, and a delimiter only after basic code
 // points (the decoder also takes other bytes for digits, and a lone "-" first for one).
 bool in_encoder_form(std::string_view encoded) {
-  const std::size_t delimiter = encoded.rfind('-');
-  const std::size_t digits =
-      delimiter == std::string_view::npos || delimiter == 0 ? 0 : delimiter + 1;
+  // One pass, without a branch per byte: a delimiter makes the bytes before it basic code
+  // points, which may be anything, unless it comes first.
   unsigned other = 0;
-  for (std::size_t i = digits; i < encoded.size(); ++i) {
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
     const auto c = static_cast<unsigned char>(encoded[i]);
-    other |=
-        !((static_cast<unsigned>(c - '0') < 10u) | (static_cast<unsigned>((c | 0x20) - 'a') < 26u));
+    const unsigned digit =
+        (static_cast<unsigned>(c - '0') < 10u) | (static_cast<unsigned>((c | 0x20) - 'a') < 26u);
+    other = c == '-' ? i == 0 : other | (digit ^ 1);
   }
   return other == 0;
 }
@@ -123,13 +123,17 @@ bool in_encoder_form(std::string_view encoded) {
 bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> decoded,
                        int flags) {
   if (encoded.size() > max_punycode_length || !in_encoder_form(encoded)) return false;
-  if (is_ascii(decoded)) return false;  // ToASCII of an ASCII label has no prefix
-  // The decoder gives nothing beyond U+10FFFF and no high surrogate: a label without a low
-  // surrogate and without a zero, which would end it, is the text that nameprep() would
-  // prepare whole, and is short enough to need none of its other checks.
+  // ToASCII of an ASCII label has no prefix.  The decoder gives nothing beyond U+10FFFF
+  // and no high surrogate: a label without a low surrogate and without a zero, which would
+  // end it, is the text that nameprep() would prepare whole, and is short enough to need
+  // none of its other checks.
+  std::uint32_t bits = 0;
   bool other_text = false;
-  for (const std::uint32_t c : decoded) other_text |= c == 0 || (c >= 0xDC00 && c <= 0xDFFF);
-  if (other_text) return false;
+  for (const std::uint32_t c : decoded) {
+    bits |= c;
+    other_text |= c == 0 || (c >= 0xDC00 && c <= 0xDFFF);
+  }
+  if (bits < 0x80 || other_text) return false;
   CodePointBuffer buffer;
   bool unchanged = false;
   if (prepare_code_points(decoded, nameprep_flags(flags), stringprep_nameprep, buffer, unchanged) !=
