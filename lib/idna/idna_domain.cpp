@@ -46,20 +46,66 @@ inline std::size_t separator_length(std::string_view text, std::size_t p) {
   return b == 0xE3 || b == 0xEF ? wide_separator_length(text, p) : 0;
 }
 
-// Calls visit(label, last) for each label of a name (a std::string_view of UTF-8 or a
-// span of code points), up to the first failure, which it returns.
-template <typename Text, typename Visit>
-idna_rc for_each_label(Text name, Visit visit) {
+// Calls visit(label, last) for each label of a name of code points, up to the first
+// failure, which it returns.
+template <typename Visit>
+idna_rc for_each_label(std::span<const std::uint32_t> name, Visit visit) {
   std::size_t start = 0;
-  for (std::size_t p = 0;; ++p) {
-    if (p == name.size()) return visit(Text(name.data() + start, p - start), true);
-    if (const std::size_t length = separator_length(name, p); length != 0) {
-      if (const idna_rc rc = visit(Text(name.data() + start, p - start), false); rc != IDNA_SUCCESS)
+  for (std::size_t p = 0; p < name.size(); ++p) {
+    if (separator_length(name, p) != 0) {
+      if (const idna_rc rc = visit(name.subspan(start, p - start), false); rc != IDNA_SUCCESS)
         return rc;
-      p += length - 1;
       start = p + 1;
     }
   }
+  return visit(name.subspan(start), true);
+}
+
+// The bytes of a word that may begin a separator in UTF-8: "." and the first bytes of the
+// wide ones.
+std::uint64_t separator_candidates(std::uint64_t word) {
+  using byte_words::bytes_equal;
+  return bytes_equal(word, '.') | bytes_equal(word, 0xE3) | bytes_equal(word, 0xEF);
+}
+
+// The same for a name in UTF-8, eight bytes at a time: only the bytes that may begin a
+// separator are looked at one by one (those after a wide separator's first byte are
+// continuation bytes, which may not).
+template <typename Visit>
+idna_rc for_each_label(std::string_view name, Visit visit) {
+  using byte_words::load, byte_words::first_byte;
+  std::size_t start = 0;
+  const auto visit_separators = [&](std::uint64_t candidates, std::size_t k) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const std::size_t p = k + first_byte(candidates);
+      if (const std::size_t length = separator_length(name, p); length != 0) {
+        if (const idna_rc rc = visit(name.substr(start, p - start), false); rc != IDNA_SUCCESS)
+          return rc;
+        start = p + length;
+      }
+    }
+    return IDNA_SUCCESS;
+  };
+  std::size_t k = 0;
+  for (; k + 8 <= name.size(); k += 8) {
+    if (const idna_rc rc = visit_separators(separator_candidates(load(name.data() + k)), k);
+        rc != IDNA_SUCCESS)
+      return rc;
+  }
+  if (const std::size_t rest = name.size() - k; rest > 0) {
+    // The last, shorter word: read as the last eight bytes of a longer name, those done
+    // already shifted out, and filled up with zeros, which begin nothing.
+    std::uint64_t word = 0;
+    if (name.size() >= 8) {
+      word = load(name.data() + name.size() - 8) >> 8 * (8 - rest);
+    } else {
+      for (std::size_t i = 0; i < rest; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << 8 * i;
+    }
+    if (const idna_rc rc = visit_separators(separator_candidates(word), k); rc != IDNA_SUCCESS)
+      return rc;
+  }
+  return visit(name.substr(start), true);
 }
 
 char *copy_of(std::string_view text) {

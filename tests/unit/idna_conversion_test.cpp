@@ -226,6 +226,30 @@ TEST(ToAsciiDomain, Cases) {
   }
 }
 
+// Labels are found eight bytes at a time: a separator of each kind at every place in
+// and across those words must part the name as "." does, and a character that shares a
+// separator's first byte must not.
+TEST(ToAsciiDomain, SeparatorsAtEveryPlace) {
+  const std::string wide[] = {"\xE3\x80\x82", "\xEF\xBC\x8E", "\xEF\xBD\xA1"};
+  const std::string look_alikes = "\xE3\x81\x82\xEF\xBC\xA1";  // U+3042, U+FF21
+  const auto to_ascii = [](const std::string &name) {
+    char *out = nullptr;
+    const int rc = idna_to_ascii_8z(name.c_str(), &out, 0);
+    const std::string text = out != nullptr ? out : "(null)";
+    idna_free(out);
+    return std::to_string(rc) + " " + text;
+  };
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (std::size_t after = 0; after <= 9; after += 3) {
+      const std::string head(before, 'a'), tail(after, 'b');
+      const std::string expected = to_ascii(head + "." + tail + "." + look_alikes);
+      for (const std::string &separator : wide)
+        EXPECT_EQ(to_ascii(head + separator + tail + separator + look_alikes), expected)
+            << before << " " << after;
+    }
+  }
+}
+
 TEST(ToAsciiDomain, InvalidUtf8LeavesTheResultNull) {
   char *out = reinterpret_cast<char *>(1);
   EXPECT_EQ(idna_to_ascii_8z("a\xC0\x80", &out, 0), IDNA_ICONV_ERROR);
