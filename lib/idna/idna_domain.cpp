@@ -222,16 +222,15 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
 // STD3 rules that only asks for labels of 1 to 63 characters (the last may be empty after
 // a dot, and "." alone is the root).  Returns false, having done nothing, when the name
 // has a byte beyond ASCII; otherwise the result of idna_to_ascii_8z.
-bool ascii_name_to_ascii(const char *input, char **output, idna_rc &rc) {
-  const std::size_t length = std::strlen(input);
+bool ascii_name_to_ascii(std::string_view name, char **output, idna_rc &rc) {
   bool beyond_ascii, bad_label;
-  survey_ascii_name(input, length, beyond_ascii, bad_label);
+  survey_ascii_name(name.data(), name.size(), beyond_ascii, bad_label);
   if (beyond_ascii) return false;
   if (bad_label) {
     rc = IDNA_INVALID_LENGTH;
     return true;
   }
-  *output = copy_of({input, length});
+  *output = copy_of(name);
   rc = *output != nullptr ? IDNA_SUCCESS : IDNA_MALLOC_ERROR;
   return true;
 }
@@ -326,9 +325,10 @@ idna_rc idna_to_unicode_4z4z(const std::uint32_t *input, std::uint32_t **output,
 idna_rc idna_to_ascii_8z(const char *input, char **output, int flags) {
   *output = nullptr;
   if (input == nullptr) return IDNA_ICONV_ERROR;
+  const std::string_view name(input);
   idna_rc rc;
-  if ((flags & IDNA_USE_STD3_ASCII_RULES) == 0 && ascii_name_to_ascii(input, output, rc)) return rc;
-  return utf8_name_to_ascii(input, output, flags);
+  if ((flags & IDNA_USE_STD3_ASCII_RULES) == 0 && ascii_name_to_ascii(name, output, rc)) return rc;
+  return utf8_name_to_ascii(name, output, flags);
 }
 
 idna_rc idna_to_ascii_lz(const char *input, char **output, int flags) {
