@@ -151,23 +151,29 @@ bool round_trip_passes(std::string_view encoded, std::span<const std::uint32_t> 
 idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flags,
                        bool unicode_text) noexcept {
   // A zero code point ends the label, before the label is found to be ASCII or not.
-  std::size_t end = 0;
-  while (end < input.size() && input[end] != 0) ++end;
-  input = input.first(end);
+  if (!unicode_text) {
+    std::size_t end = 0;
+    while (end < input.size() && input[end] != 0) ++end;
+    input = input.first(end);
+  }
   CodePointBuffer buffer;
   std::span<const std::uint32_t> label = input;
-  if (is_ascii(input)) {
-  } else if (unicode_text && input.size() <= unchecked_label_limit) {
+  // Whether the label is ASCII after Nameprep, which an ASCII label skips; a label beyond
+  // ASCII that Nameprep leaves as it is stays beyond.
+  bool ascii = !unicode_text && is_ascii(input);
+  if (!ascii) {
     bool unchanged;
-    const stringprep_rc rc =
-        prepare_code_points(input, nameprep_flags(flags), stringprep_nameprep, buffer, unchanged);
-    if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
-    if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
-    if (!unchanged) label = {buffer.data(), buffer.size()};
-  } else {
-    bool unchanged;
-    if (const idna_rc rc = nameprep(input, flags, buffer, label, unchanged); rc != IDNA_SUCCESS)
+    if (unicode_text && input.size() <= unchecked_label_limit) {
+      const stringprep_rc rc =
+          prepare_code_points(input, nameprep_flags(flags), stringprep_nameprep, buffer, unchanged);
+      if (rc == STRINGPREP_MALLOC_ERROR) return IDNA_MALLOC_ERROR;
+      if (rc != STRINGPREP_OK) return IDNA_STRINGPREP_ERROR;
+      if (!unchanged) label = {buffer.data(), buffer.size()};
+    } else if (const idna_rc rc = nameprep(input, flags, buffer, label, unchanged);
+               rc != IDNA_SUCCESS) {
       return rc;
+    }
+    ascii = !unchanged && is_ascii(label);
   }
   const std::size_t length = label.size();
 
@@ -175,7 +181,7 @@ idna_rc label_to_ascii(std::span<const std::uint32_t> input, char *out, int flag
     if (const idna_rc rc = check_std3(label.data(), length); rc != IDNA_SUCCESS) return rc;
   }
 
-  if (length > max_label_length || is_ascii(label)) {
+  if (length > max_label_length || ascii) {
     // The label as bytes, as far as it fits: the result unless the label is too long.
     for (std::size_t i = 0; i < length && i <= max_label_length; ++i)
       out[i] = static_cast<char>(label[i] & 0xFF);

@@ -19,8 +19,9 @@ namespace xnprep {
 inline constexpr std::size_t max_label_length = 63;
 
 // idna_to_ascii_4i: the ACE form of the label, zero-terminated, in out[0, 64).
-// `unicode_text` says that the label holds only Unicode scalar values and no U+0000 (as
-// decoded from UTF-8), which spares a check.
+// `unicode_text` says that the label holds only Unicode scalar values, no U+0000 and not
+// only ASCII (as a label decoded from UTF-8 for want of the way for ASCII labels), which
+// spares checks.
 idna_rc label_to_ascii(std::span<const std::uint32_t> label, char *out, int flags,
                        bool unicode_text = false) noexcept;
 
