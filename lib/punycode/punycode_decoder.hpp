@@ -24,18 +24,20 @@ namespace xnprep::bootstring {
 [[gnu::always_inline]] inline punycode_status decode_basic(
     const unsigned char *bytes, std::size_t length, std::size_t max_out, std::uint32_t *output,
     unsigned char *case_flags, u32 &basic_count, std::size_t &digits_start) {
+  // One pass finds the last delimiter and any byte beyond ASCII.
   std::size_t basic_end = 0;
-  for (std::size_t j = 0; j < length; ++j)
-    if (bytes[j] == delimiter) basic_end = j;
+  unsigned bits = 0;
+  for (std::size_t j = 0; j < length; ++j) {
+    basic_end = bytes[j] == delimiter ? j : basic_end;
+    bits |= bytes[j];
+  }
   if (basic_end > max_out) return PUNYCODE_BIG_OUTPUT;
+  if (!is_basic(bits)) return PUNYCODE_BAD_INPUT;
   for (std::size_t j = 0; j < basic_end; ++j) {
     if (case_flags != nullptr) case_flags[j] = is_upper(bytes[j]);
-    if (!is_basic(bytes[j])) return PUNYCODE_BAD_INPUT;
     output[j] = bytes[j];
   }
   digits_start = basic_end > 0 ? basic_end + 1 : 0;
-  for (std::size_t j = digits_start; j < length; ++j)
-    if (!is_basic(bytes[j])) return PUNYCODE_BAD_INPUT;
   basic_count = static_cast<u32>(basic_end);
   return PUNYCODE_SUCCESS;
 }
