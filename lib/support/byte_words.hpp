@@ -6,6 +6,7 @@
 #define XNPREP_LIB_BYTE_WORDS_HPP
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +44,30 @@ constexpr std::uint64_t bytes_between(std::uint64_t word, unsigned low, unsigned
 // The index of the first byte that passed a test, given its result (not 0).
 inline unsigned first_byte(std::uint64_t result) noexcept {
   return static_cast<unsigned>(std::countr_zero(result)) / 8;
+}
+
+// The index of the last byte that passed a test, given its result (not 0).
+inline unsigned last_byte(std::uint64_t result) noexcept {
+  return static_cast<unsigned>(63 - std::countl_zero(result)) / 8;
+}
+
+// One past the place of the last byte of text[0, size) equal to c, or 0 when none is;
+// eight bytes at a time, the last eight overlapping those before them.
+inline std::size_t after_last_byte_equal(const char *text, std::size_t size,
+                                         unsigned char c) noexcept {
+  std::size_t after = 0;
+  const auto note = [&after, c](std::uint64_t word, std::size_t at) {
+    const std::uint64_t found = bytes_equal(word, c);
+    after = found != 0 ? at + last_byte(found) + 1 : after;
+  };
+  if (size >= 8) {
+    for (std::size_t i = 0; i + 8 < size; i += 8) note(load(text + i), i);
+    note(load(text + size - 8), size - 8);
+  } else {
+    for (std::size_t i = 0; i < size; ++i)
+      after = static_cast<unsigned char>(text[i]) == c ? i + 1 : after;
+  }
+  return after;
 }
 
 }  // namespace xnprep::byte_words

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include <xnprep/punycode.h>
 
 #include "punycode/bootstring.hpp"
 #include "punycode/punycode_decoder.hpp"
+#include "support/byte_words.hpp"
 
 namespace xnprep::uts46 {
 
@@ -73,7 +75,11 @@ Decoded decode_strictly(std::span<const Character> rest, CodePointBuffer &out) n
   // The basic code points run up to the last delimiter, and the digits follow it; a
   // delimiter in first place delimits nothing and is read as a digit, which it is not.
   std::size_t delimiter = 0;  // its place + 1, or 0
-  for (std::size_t i = 0; i < rest.size(); ++i) delimiter = rest[i] == '-' ? i + 1 : delimiter;
+  if constexpr (std::is_same_v<Character, char>) {
+    delimiter = byte_words::after_last_byte_equal(rest.data(), rest.size(), '-');
+  } else {
+    for (std::size_t i = 0; i < rest.size(); ++i) delimiter = rest[i] == '-' ? i + 1 : delimiter;
+  }
   const std::size_t digits = delimiter > 1 ? delimiter : 0;
   if (!out.resize(rest.size())) return Decoded::no_memory;
   return rest.size() <= bootstring::max_placed_input ? decode_short(rest, digits, out)

@@ -30,15 +30,11 @@ class Mapper {
  public:
   Mapper(bool transitional, CodePointBuffer &out) : transitional_(transitional), out_(out) {}
 
-  // Maps the code points of UTF-8 text as it decodes them; the ASCII bytes that open it,
-  // without the decoder.
+  // Maps the code points of UTF-8 text as it decodes them.
   Utf8Result map(std::string_view name) {
     out_.clear();
     if (!out_.reserve(name.size())) return Utf8Result::no_memory;
-    std::size_t ascii = 0;
-    for (; ascii < name.size() && (name[ascii] & 0x80) == 0; ++ascii)
-      map_ascii_code_point(name[ascii]);
-    return decode_each(name.substr(ascii), [this](std::uint32_t c) { return map(c); });
+    return decode_each(name, [this](std::uint32_t c) { return map(c); });
   }
 
   // What the mapped text holds.
