@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <xnprep/release.h>
 #include <xnprep/stringprep.h>
 
+#include "support/byte_words.hpp"
 #include "support/support.hpp"
 
 namespace {
@@ -97,6 +99,25 @@ TEST(Release, KeepsErrno) {
     errno = ERANGE;
   }
   EXPECT_EQ(errno, ERANGE);
+}
+
+// The search reads the last eight bytes over those before them: the byte sought at every
+// place (once, twice or not at all) in text of every length around the word size must be
+// found where a byte-by-byte search finds it.
+TEST(ByteWords, AfterLastByteEqualAtEveryPlace) {
+  for (std::size_t size = 0; size <= 26; ++size) {
+    for (std::size_t first = 0; first <= size; ++first) {
+      for (std::size_t second = first; second <= size; ++second) {
+        std::string text(size, 'a');
+        for (const std::size_t place : {first, second})
+          if (place < size) text[place] = '-';
+        const std::size_t last = text.rfind('-');
+        EXPECT_EQ(xnprep::byte_words::after_last_byte_equal(text.data(), size, '-'),
+                  last == std::string::npos ? 0 : last + 1)
+            << size << " " << first << " " << second;
+      }
+    }
+  }
 }
 
 }  // namespace

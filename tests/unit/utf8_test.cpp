@@ -124,6 +124,20 @@ TEST(SequenceLength, CoversEveryFirstByte) {
     for (int b = r.first; b <= r.last; ++b) EXPECT_EQ(xnprep::utf8_sequence_length[b], r.length);
 }
 
+// is_ascii reads eight bytes at a time, the last word over those before it: a byte beyond
+// ASCII at every place in text of every length around the word size must be seen.
+TEST(IsAscii, SeesAByteBeyondAsciiAtEveryPlace) {
+  for (std::size_t size = 0; size <= 26; ++size) {
+    const std::string ascii(size, 'a');
+    EXPECT_TRUE(xnprep::is_ascii(ascii)) << size;
+    for (std::size_t place = 0; place < size; ++place) {
+      std::string text = ascii;
+      text[place] = '\x80';
+      EXPECT_FALSE(xnprep::is_ascii(text)) << size << " " << place;
+    }
+  }
+}
+
 TEST(Utf8ToUcs4, ConvertsWellFormedText) {
   size_t count = 99;
   Freed<uint32_t> r{stringprep_utf8_to_ucs4("a\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF", -1, &count)};
