@@ -13,6 +13,7 @@
 #include <xnprep/punycode.h>
 
 #include "punycode/bootstring.hpp"
+#include "support/byte_words.hpp"
 
 namespace xnprep::bootstring {
 
@@ -24,15 +25,11 @@ namespace xnprep::bootstring {
 [[gnu::always_inline]] inline punycode_status decode_basic(
     const unsigned char *bytes, std::size_t length, std::size_t max_out, std::uint32_t *output,
     unsigned char *case_flags, u32 &basic_count, std::size_t &digits_start) {
-  // One pass finds the last delimiter and any byte beyond ASCII.
-  std::size_t basic_end = 0;
-  unsigned bits = 0;
-  for (std::size_t j = 0; j < length; ++j) {
-    basic_end = bytes[j] == delimiter ? j : basic_end;
-    bits |= bytes[j];
-  }
+  const auto text = reinterpret_cast<const char *>(bytes);
+  const std::size_t after_delimiter = byte_words::after_last_byte_equal(text, length, delimiter);
+  const std::size_t basic_end = after_delimiter > 0 ? after_delimiter - 1 : 0;
   if (basic_end > max_out) return PUNYCODE_BIG_OUTPUT;
-  if (!is_basic(bits)) return PUNYCODE_BAD_INPUT;
+  if (!byte_words::all_below_0x80(text, length)) return PUNYCODE_BAD_INPUT;
   for (std::size_t j = 0; j < basic_end; ++j) {
     if (case_flags != nullptr) case_flags[j] = is_upper(bytes[j]);
     output[j] = bytes[j];

@@ -51,6 +51,20 @@ inline unsigned last_byte(std::uint64_t result) noexcept {
   return static_cast<unsigned>(63 - std::countl_zero(result)) / 8;
 }
 
+// Whether text[0, size) holds only bytes below 0x80, eight at a time, the last eight
+// overlapping those before them, so that short text takes a loop of few and foreseeable
+// rounds.
+inline bool all_below_0x80(const char *text, std::size_t size) noexcept {
+  std::uint64_t bits = 0;
+  if (size >= 8) {
+    for (std::size_t i = 0; i + 8 < size; i += 8) bits |= load(text + i);
+    bits |= load(text + size - 8);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) bits |= static_cast<unsigned char>(text[i]);
+  }
+  return (bits & top_bits) == 0;
+}
+
 // One past the place of the last byte of text[0, size) equal to c, or 0 when none is;
 // eight bytes at a time, the last eight overlapping those before them.
 inline std::size_t after_last_byte_equal(const char *text, std::size_t size,

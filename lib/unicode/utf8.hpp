@@ -61,20 +61,9 @@ struct Utf8Form {
 
 Utf8Form utf8_form_of(const std::uint32_t *text, std::size_t max_length) noexcept;
 
-// Whether text, as bytes or code points, holds only ASCII characters.  Bytes are read
-// eight at a time, the last eight overlapping those before them, so that short text takes
-// a loop of few and foreseeable rounds.
+// Whether text, as bytes or code points, holds only ASCII characters.
 inline bool is_ascii(std::string_view text) noexcept {
-  using byte_words::load;
-  const std::size_t size = text.size();
-  std::uint64_t bits = 0;
-  if (size >= 8) {
-    for (std::size_t i = 0; i + 8 < size; i += 8) bits |= load(text.data() + i);
-    bits |= load(text.data() + size - 8);
-  } else {
-    for (const char c : text) bits |= static_cast<unsigned char>(c);
-  }
-  return (bits & byte_words::top_bits) == 0;
+  return byte_words::all_below_0x80(text.data(), text.size());
 }
 
 inline bool is_ascii(std::span<const std::uint32_t> text) noexcept {
