@@ -15,6 +15,7 @@
 #include <xnprep/stringprep.h>
 
 #include "stringprep/stringprep_prepare.hpp"
+#include "support/byte_words.hpp"
 #include "support/small_buffer.hpp"
 #include "support/support.hpp"
 #include "unicode/utf8.hpp"
@@ -99,20 +100,33 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-// Whether the Punycode of an ACE label is in the form its encoder writes, but for letter
-// case: digits only letters and decimal digits, and a delimiter only after basic code
-// points (the decoder also takes other bytes for digits, and a lone "-" first for one).
-bool in_encoder_form(std::string_view encoded) {
-  // One pass, without a branch per byte: a delimiter makes the bytes before it basic code
-  // points, which may be anything, unless it comes first.
-  unsigned other = 0;
-  for (std::size_t i = 0; i < encoded.size(); ++i) {
-    const auto c = static_cast<unsigned char>(encoded[i]);
-    const unsigned digit =
-        (static_cast<unsigned>(c - '0') < 10u) | (static_cast<unsigned>((c | 0x20) - 'a') < 26u);
-    other = c == '-' ? i == 0 : other | (digit ^ 1);
+// Whether ASCII text holds only letters and decimal digits, eight bytes at a time, the
+// last eight overlapping those before them.
+bool letters_or_digits(std::string_view text) {
+  using namespace byte_words;
+  const auto passing = [](std::uint64_t word) {
+    return bytes_between(word | ones * 0x20, 'a', 'z') | bytes_between(word, '0', '9');
+  };
+  std::uint64_t all = top_bits;
+  if (text.size() >= 8) {
+    for (std::size_t i = 0; i + 8 < text.size(); i += 8) all &= passing(load(text.data() + i));
+    all &= passing(load(text.data() + text.size() - 8));
+  } else {
+    std::uint64_t word = ones * 'a';  // filled up with letters
+    std::memcpy(&word, text.data(), text.size());
+    all = passing(word);
   }
-  return other == 0;
+  return all == top_bits;
+}
+
+// Whether the Punycode of an ACE label (in ASCII) is in the form its encoder writes, but
+// for letter case: digits only letters and decimal digits, and a delimiter only after
+// basic code points (the decoder also takes other bytes for digits, and a lone "-" first
+// for one).
+bool in_encoder_form(std::string_view encoded) {
+  const std::size_t after_delimiter =
+      byte_words::after_last_byte_equal(encoded.data(), encoded.size(), '-');
+  return letters_or_digits(encoded.substr(after_delimiter > 1 ? after_delimiter : 0));
 }
 
 // The round trip of ToUnicode, known to pass without encoding the label again: the label

@@ -2,6 +2,8 @@
 // ToASCII and ToUnicode of labels, whole domain names in every encoding, and the messages.
 #include <gtest/gtest.h>
 
+#include <strings.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include <xnprep/idna.h>
+#include <xnprep/punycode.h>
 #include <xnprep/stringprep.h>
 
 namespace {
@@ -141,6 +144,55 @@ TEST(ToUnicodeLabel, Cases) {
       // The input comes back on every failure.
       EXPECT_EQ(Ucs4(out, out + outlen), in) << c.input;
     }
+  }
+}
+
+// ToUnicode of an ACE label by RFC 3490 section 4.2 to the letter: decoded, then ToASCII
+// of the result must give the label back, but for ASCII case; else the label stays.
+std::string to_unicode_by_round_trip(const std::string &label) {
+  std::uint32_t decoded[64];
+  std::size_t length = 63;
+  char ascii[64];
+  if (strncasecmp(label.c_str(), "xn--", 4) != 0 ||
+      punycode_decode(label.size() - 4, label.data() + 4, &length, decoded, nullptr) !=
+          PUNYCODE_SUCCESS ||
+      idna_to_ascii_4i(decoded, length, ascii, 0) != IDNA_SUCCESS ||
+      strcasecmp(ascii, label.c_str()) != 0)
+    return label;
+  return utf8(Ucs4(decoded, decoded + length));
+}
+
+// ToUnicode knows most round trips to pass without encoding again, when the Punycode is in
+// the encoder's form: labels in it and out of it by case, by bytes that decode as digits
+// but are none, and by delimiters, each at every place, must come out as the round trip
+// gives them.
+TEST(ToUnicodeLabel, RoundTripKnownAheadAgreesWithTheRoundTrip) {
+  const std::string encoded[] = {"bcher-kva",
+                                 "tda",
+                                 "maana-pta",
+                                 "wgv71a119e",
+                                 "ab-cd--3ya",
+                                 "-5ca",
+                                 "a-b-c-d-e-f-g-h-i-52d",
+                                 "ihqwcrb4cv8a8dqg056pqjye"};
+  std::vector<std::string> labels;
+  for (const std::string &punycode : encoded) {
+    labels.push_back("xn--" + punycode);
+    for (std::size_t place = 0; place < punycode.size(); ++place) {
+      for (const char replacement : {'A', '!', '-', '9'}) {
+        std::string changed = punycode;
+        changed[place] = place % 2 == 0 && replacement == 'A'
+                             ? static_cast<char>(std::toupper(changed[place]))
+                             : replacement;
+        labels.push_back("xn--" + changed);
+      }
+    }
+  }
+  for (const std::string &label : labels) {
+    char *out = nullptr;
+    ASSERT_EQ(idna_to_unicode_8z8z(label.c_str(), &out, 0), IDNA_SUCCESS) << label;
+    EXPECT_EQ(out, to_unicode_by_round_trip(label)) << label;
+    idna_free(out);
   }
 }
 
