@@ -147,6 +147,9 @@ template <typename Reading = LenientDigits, typename Digit, typename Insert>
                                                                 std::size_t max_out,
                                                                 Insert insert) {
   u32 n = initial_n, i = 0, bias = initial_bias;
+  // Each code point takes a byte at least: with room for as many as there are bytes, the
+  // output cannot run out.
+  const bool room_for_all = out <= max_out && max_out - out >= length - start;
   for (std::size_t in = start; in < length;) {
     // The next insertion offset, a generalized variable-length integer added to i.
     const u32 oldi = i;
@@ -186,7 +189,7 @@ template <typename Reading = LenientDigits, typename Digit, typename Insert>
     n += steps;
     if (Reading::refused(n)) return PUNYCODE_BAD_INPUT;
     i = static_cast<u32>(i - steps * slots);
-    if (out >= max_out) return PUNYCODE_BIG_OUTPUT;
+    if (!room_for_all && out >= max_out) return PUNYCODE_BIG_OUTPUT;
     insert(n, i, is_upper(static_cast<unsigned char>(bytes[in - 1])), out);
     ++i;
     ++out;
