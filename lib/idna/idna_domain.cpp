@@ -182,28 +182,29 @@ void survey_ascii_name(const char *input, std::size_t length, bool &beyond_ascii
   bad_label = length > 1 && byte(0) == '.';
   std::uint64_t bits = 0, pairs = 0;
   if (length >= 8) {
+    // Four words at a time, so that most names take one round: the words that would run
+    // past the end are read as the last eight bytes, over those before them.  Dots side by
+    // side across two words count only when the words adjoin; overlapping words hold the
+    // pair whole.
     std::uint64_t previous_dots = 0;
-    const auto add = [&](std::uint64_t word) {
-      const std::uint64_t dots = byte_words::bytes_equal(word, '.');
-      bits |= word;
-      pairs |= (dots & (dots >> 8)) | ((previous_dots >> 56) & dots);
-      previous_dots = dots;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-      const std::uint64_t word = byte_words::load(input + i);
-      // A name beyond ASCII takes another way: no need to look further.
-      if ((word & byte_words::top_bits) != 0) {
-        beyond_ascii = true;
-        return;
+    std::size_t previous_end = 0;
+    for (std::size_t block = 0; block < length; block += 32) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t at = std::min(block + 8 * k, length - 8);
+        const std::uint64_t word = byte_words::load(input + at);
+        const std::uint64_t dots = byte_words::bytes_equal(word, '.');
+        const std::uint64_t adjoining = at == previous_end ? ~std::uint64_t{0} : 0;
+        bits |= word;
+        pairs |= (dots & (dots >> 8)) | ((previous_dots >> 56) & dots & adjoining);
+        previous_dots = dots;
+        previous_end = at + 8;
+        // A name beyond ASCII takes another way: no need to look further.  Most such names
+        // show it in their first word.
+        if ((k == 0 || k == 3) && (bits & byte_words::top_bits) != 0) {
+          beyond_ascii = true;
+          return;
+        }
       }
-      add(word);
-    }
-    // The last word ends with the text and overlaps the one before, which covers the
-    // pair across them.
-    if (i < length) {
-      previous_dots = 0;
-      add(byte_words::load(input + length - 8));
     }
   } else {
     for (std::size_t i = 0; i < length; ++i) bits |= byte(i);

@@ -302,6 +302,30 @@ TEST(ToAsciiDomain, SeparatorsAtEveryPlace) {
   }
 }
 
+// ASCII names are checked four words at a time, the words past the end read over those
+// before them: a dot, or two side by side, at every place of names of every length up to
+// past two labels' limit must fail or pass as the general way (which STD3 rules, a no-op
+// on these names, take) decides.
+TEST(ToAsciiDomain, AsciiNamesWithDotsAtEveryPlace) {
+  const auto to_ascii = [](const std::string &name, int flags) {
+    char *out = nullptr;
+    const int rc = idna_to_ascii_8z(name.c_str(), &out, flags);
+    const std::string text = out != nullptr ? out : "(null)";
+    idna_free(out);
+    return std::to_string(rc) + " " + text;
+  };
+  for (std::size_t length = 1; length <= 140; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      for (const std::size_t dots : {1, 2}) {
+        std::string name(length, 'a');
+        name.replace(place, std::min(dots, length - place), dots, '.');
+        name.resize(length);
+        EXPECT_EQ(to_ascii(name, 0), to_ascii(name, IDNA_USE_STD3_ASCII_RULES)) << name;
+      }
+    }
+  }
+}
+
 TEST(ToAsciiDomain, InvalidUtf8LeavesTheResultNull) {
   char *out = reinterpret_cast<char *>(1);
   EXPECT_EQ(idna_to_ascii_8z("a\xC0\x80", &out, 0), IDNA_ICONV_ERROR);
