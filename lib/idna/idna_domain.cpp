@@ -92,16 +92,9 @@ idna_rc for_each_label(std::string_view name, Visit visit) {
         rc != IDNA_SUCCESS)
       return rc;
   }
-  if (const std::size_t rest = name.size() - k; rest > 0) {
-    // The last, shorter word: read as the last eight bytes of a longer name, those done
-    // already shifted out, and filled up with zeros, which begin nothing.
-    std::uint64_t word = 0;
-    if (name.size() >= 8) {
-      word = load(name.data() + name.size() - 8) >> 8 * (8 - rest);
-    } else {
-      for (std::size_t i = 0; i < rest; ++i)
-        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << 8 * i;
-    }
+  // The last, shorter word is filled up with zeros, which begin nothing.
+  if (k < name.size()) {
+    const std::uint64_t word = byte_words::partial_word(name.data(), name.size(), k);
     if (const idna_rc rc = visit_separators(separator_candidates(word), k); rc != IDNA_SUCCESS)
       return rc;
   }

@@ -100,22 +100,14 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-// Whether ASCII text holds only letters and decimal digits, eight bytes at a time, the
-// last eight overlapping those before them.
+// Whether ASCII text holds only letters and decimal digits, eight bytes at a time.
 bool letters_or_digits(std::string_view text) {
   using namespace byte_words;
-  const auto passing = [](std::uint64_t word) {
-    return bytes_between(word | ones * 0x20, 'a', 'z') | bytes_between(word, '0', '9');
-  };
   std::uint64_t all = top_bits;
-  if (text.size() >= 8) {
-    for (std::size_t i = 0; i + 8 < text.size(); i += 8) all &= passing(load(text.data() + i));
-    all &= passing(load(text.data() + text.size() - 8));
-  } else {
-    std::uint64_t word = ones * 'a';  // filled up with letters
-    std::memcpy(&word, text.data(), text.size());
-    all = passing(word);
-  }
+  // Short text is filled up with letters.
+  for_each_word(text.data(), text.size(), 'a', [&all](std::uint64_t word, std::size_t) {
+    all &= bytes_between(word | ones * 0x20, 'a', 'z') | bytes_between(word, '0', '9');
+  });
   return all == top_bits;
 }
 

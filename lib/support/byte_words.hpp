@@ -51,36 +51,50 @@ inline unsigned last_byte(std::uint64_t result) noexcept {
   return static_cast<unsigned>(63 - std::countl_zero(result)) / 8;
 }
 
-// Whether text[0, size) holds only bytes below 0x80, eight at a time, the last eight
-// overlapping those before them, so that short text takes a loop of few and foreseeable
-// rounds.
+// The bytes text[at, size), fewer than eight, as a word filled up with `fill` bytes: read
+// as the last eight bytes of text that has eight, those before `at` shifted out.
+inline std::uint64_t partial_word(const char *text, std::size_t size, std::size_t at,
+                                  unsigned char fill = 0) noexcept {
+  const std::size_t rest = size - at;
+  std::uint64_t word = 0;
+  if (size >= 8) {
+    word = load(text + size - 8) >> 8 * (8 - rest);
+  } else {
+    for (std::size_t i = 0; i < rest; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(text[at + i])} << 8 * i;
+  }
+  return word | ones * fill << 8 * rest;
+}
+
+// Calls visit(word, at) with the words of text[0, size) in order, eight bytes at a time,
+// the last eight read over those before them, so that short text takes a loop of few and
+// foreseeable rounds; text shorter than eight bytes is one word filled up with `fill`.
+template <typename Visit>
+inline void for_each_word(const char *text, std::size_t size, unsigned char fill, Visit visit) {
+  if (size < 8) {
+    visit(partial_word(text, size, 0, fill), 0);
+    return;
+  }
+  for (std::size_t i = 0; i + 8 < size; i += 8) visit(load(text + i), i);
+  visit(load(text + size - 8), size - 8);
+}
+
+// Whether text[0, size) holds only bytes below 0x80.
 inline bool all_below_0x80(const char *text, std::size_t size) noexcept {
   std::uint64_t bits = 0;
-  if (size >= 8) {
-    for (std::size_t i = 0; i + 8 < size; i += 8) bits |= load(text + i);
-    bits |= load(text + size - 8);
-  } else {
-    for (std::size_t i = 0; i < size; ++i) bits |= static_cast<unsigned char>(text[i]);
-  }
+  for_each_word(text, size, 0, [&bits](std::uint64_t word, std::size_t) { bits |= word; });
   return (bits & top_bits) == 0;
 }
 
-// One past the place of the last byte of text[0, size) equal to c, or 0 when none is;
-// eight bytes at a time, the last eight overlapping those before them.
+// One past the place of the last byte of text[0, size) equal to c (not 0), or 0 when none
+// is.
 inline std::size_t after_last_byte_equal(const char *text, std::size_t size,
                                          unsigned char c) noexcept {
   std::size_t after = 0;
-  const auto note = [&after, c](std::uint64_t word, std::size_t at) {
+  for_each_word(text, size, 0, [&after, c](std::uint64_t word, std::size_t at) {
     const std::uint64_t found = bytes_equal(word, c);
     after = found != 0 ? at + last_byte(found) + 1 : after;
-  };
-  if (size >= 8) {
-    for (std::size_t i = 0; i + 8 < size; i += 8) note(load(text + i), i);
-    note(load(text + size - 8), size - 8);
-  } else {
-    for (std::size_t i = 0; i < size; ++i)
-      after = static_cast<unsigned char>(text[i]) == c ? i + 1 : after;
-  }
+  });
   return after;
 }
 

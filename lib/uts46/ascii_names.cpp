@@ -186,19 +186,9 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8)
     if (!map_word(load(input.data() + i), i)) return AsciiName::beyond;
-  if (const std::size_t rest = length - i; rest > 0) {
-    // The last, shorter word is filled up with letters, which change nothing.  Read from a
-    // longer name as the last eight bytes, those done already shifted out.
-    const std::uint64_t letters = ones * 'a' << 8 * rest;
-    std::uint64_t word = 0;
-    if (length >= 8) {
-      word = load(input.data() + length - 8) >> 8 * (8 - rest);
-    } else {
-      for (std::size_t k = 0; k < rest; ++k)
-        word |= std::uint64_t{static_cast<unsigned char>(input[k])} << 8 * k;
-    }
-    if (!map_word(word | letters, i)) return AsciiName::beyond;
-  }
+  // The last, shorter word is filled up with letters, which change nothing.
+  if (i < length && !map_word(partial_word(input.data(), length, i, 'a'), i))
+    return AsciiName::beyond;
 
   // Labels that are not empty, neither start nor end with a hyphen nor have two in a row,
   // and, for ToASCII, have at most 63 bytes (as the name then is: 1 to 63), break no label
