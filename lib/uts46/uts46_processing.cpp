@@ -83,30 +83,35 @@ class Mapper {
   TextSummary summary_;
 };
 
-// Step 4 on one label: appends the converted label to out.text and to out.labels, and
-// validates it.
-bool convert_label(std::span<const std::uint32_t> label, int flags, bool statuses_known,
-                   ProcessedName &out, TextSummary &summary) {
-  const bool transitional = has(flags, XNPREP_UTS46_TRANSITIONAL);
-  const std::size_t begin = out.text.size();
-  bool ascii = true;
+// Step 4 on the label text[start, stop) of out.text: validates it, or decodes it when it
+// has the ACE prefix, and moves the result to text[written, ...), noting it in out.labels.
+// A decoded label is shorter than its ACE form, so text only ever moves towards the start,
+// over labels already converted.
+bool convert_label(std::size_t start, std::size_t stop, std::size_t &written, int flags,
+                   bool statuses_known, ProcessedName &out, TextSummary &summary) {
+  const std::span<const std::uint32_t> label{out.text.data() + start, stop - start};
+  const auto place = [&](std::span<const std::uint32_t> text, bool ascii) {
+    if (text.data() != out.text.data() + written)
+      std::copy(text.begin(), text.end(), out.text.begin() + written);
+    const std::size_t begin = written;
+    written += text.size();
+    return out.labels.push_back({begin, written, ascii});
+  };
   if (!starts_with_ace_prefix(label)) {
-    if (!out.text.append(label.data(), label.size()) ||
-        (!label.empty() && !validate(label, {false, statuses_known}, transitional, flags,
-                                     out.errors, summary, ascii)))
-      return false;
-  } else {
-    CodePointBuffer decoded;
-    const AceConversion conversion = convert_ace_label(label, flags, decoded, out.errors, summary);
-    if (conversion == AceConversion::no_memory) return false;
-    const std::span<const std::uint32_t> text =
-        conversion == AceConversion::decoded
-            ? std::span<const std::uint32_t>{decoded.data(), decoded.size()}
-            : label;
-    if (!out.text.append(text.data(), text.size())) return false;
-    ascii = is_ascii(text);
+    bool ascii = true;
+    return (label.empty() ||
+            validate(label, {false, statuses_known}, has(flags, XNPREP_UTS46_TRANSITIONAL), flags,
+                     out.errors, summary, ascii)) &&
+           place(label, ascii);
   }
-  return out.labels.push_back({begin, out.text.size(), ascii});
+  CodePointBuffer decoded;
+  const AceConversion conversion = convert_ace_label(label, flags, decoded, out.errors, summary);
+  if (conversion == AceConversion::no_memory) return false;
+  const std::span<const std::uint32_t> text =
+      conversion == AceConversion::decoded
+          ? std::span<const std::uint32_t>{decoded.data(), decoded.size()}
+          : label;
+  return place(text, is_ascii(text));
 }
 
 std::span<const std::uint32_t> label_text(const ProcessedName &name, const ConvertedLabel &label) {
@@ -129,37 +134,39 @@ void check_bidi(ProcessedName &name) {
 }  // namespace
 
 Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcept {
-  CodePointBuffer mapped, normalized;
-  Mapper mapper{has(flags, XNPREP_UTS46_TRANSITIONAL), mapped};
+  Mapper mapper{has(flags, XNPREP_UTS46_TRANSITIONAL), out.text};
   const Utf8Result decoded = mapper.map(name);
   if (decoded != Utf8Result::ok) return decoded;
   // Step 2.  When NFC leaves the text as it is, what mapping found of each code point
   // holds for the labels; a refused code point is left to each label to find, as an
   // "xn--" label that fails to decode is not checked.
   TextSummary summary = mapper.summary();
-  std::span<const std::uint32_t> text{mapped.data(), mapped.size()};
   if (summary.nfc_sensitive()) {
-    if (!current_unicode::nfc(text, normalized)) return Utf8Result::no_memory;
-    text = {normalized.data(), normalized.size()};
+    CodePointBuffer normalized;
+    if (!current_unicode::nfc({out.text.data(), out.text.size()}, normalized))
+      return Utf8Result::no_memory;
+    out.text.clear();
+    if (!out.text.append(normalized.data(), normalized.size())) return Utf8Result::no_memory;
   }
   const bool statuses_known =
       !summary.nfc_sensitive() && !summary.refused(has(flags, XNPREP_UTS46_TRANSITIONAL));
   // Composition could make a right-to-left code point of others: the Bidi rule then looks
   // for itself.
   if (summary.nfc_sensitive()) summary.add_right_to_left();
-  out.text.clear();
   out.labels.clear();
   out.errors = 0;
+  std::size_t written = 0;
   for (std::size_t start = 0;;) {
-    const std::size_t stop = static_cast<std::size_t>(
-        std::find(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), full_stop) -
-        text.begin());
-    if (!convert_label(text.subspan(start, stop - start), flags, statuses_known, out, summary))
+    const auto rest = out.text.begin() + start;
+    const auto stop =
+        static_cast<std::size_t>(std::find(rest, out.text.end(), full_stop) - out.text.begin());
+    if (!convert_label(start, stop, written, flags, statuses_known, out, summary))
       return Utf8Result::no_memory;
-    if (stop == text.size()) break;
-    if (!out.text.push_back(full_stop)) return Utf8Result::no_memory;
+    if (stop == out.text.size()) break;
+    out.text[written++] = full_stop;
     start = stop + 1;
   }
+  out.text.resize(written);
   // An empty label is an error, unless it is the root label: the last of two or more.
   for (std::size_t i = 0; i < out.labels.size(); ++i)
     if (out.labels[i].begin == out.labels[i].end && (i + 1 < out.labels.size() || i == 0))
