@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The public UTS #46 functions: ToASCII (section 4.2) and ToUnicode (section 4.3) of UTF-8
 // names, the data version, and the names of the status codes.
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -44,8 +45,8 @@ int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSe
     const std::span<const std::uint32_t> text{name.text.data() + label.begin,
                                               label.end - label.begin};
     if (label.ascii) {
-      if (!out.reserve(out.size() + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
-      for (const std::uint32_t c : text) out.push_back_unchecked(static_cast<char>(c));
+      if (!out.resize(start + text.size())) return XNPREP_UTS46_MALLOC_ERROR;
+      std::copy(text.begin(), text.end(), out.begin() + start);
     } else {
       switch (append_ace_label(text, out)) {
         case Encoded::ok:

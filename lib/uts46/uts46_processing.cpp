@@ -30,11 +30,16 @@ class Mapper {
  public:
   Mapper(bool transitional, CodePointBuffer &out) : transitional_(transitional), out_(out) {}
 
-  // Maps the code points of UTF-8 text as it decodes them.
+  // Maps the code points of UTF-8 text as it decodes them.  A code point takes no more
+  // places than its UTF-8 has bytes, unless its mapping is longer: the room is counted
+  // only then, and the loop over the others writes without a test.
   Utf8Result map(std::string_view name) {
-    out_.clear();
-    if (!out_.reserve(name.size())) return Utf8Result::no_memory;
-    return decode_each(name, [this](std::uint32_t c) { return map(c); });
+    bytes_ = name.size();
+    if (!out_.resize(bytes_)) return Utf8Result::no_memory;
+    places_ = out_.data();
+    const Utf8Result result = decode_each(name, [this](std::uint32_t c) { return map(c); });
+    out_.resize(written_);
+    return result;
   }
 
   // What the mapped text holds.
@@ -52,15 +57,16 @@ class Mapper {
         if (transitional_ && mapping.size() == 1 &&
             idna_entry(mapping[0]).status() == IdnaStatus::deviation)
           mapping = idna_entry(mapping[0]).mapping();
-        return append(mapping);
+        return append(c, mapping);
       }
       case IdnaStatus::deviation:
-        if (transitional_) return append(entry.mapping());
+        if (transitional_) return append(c, entry.mapping());
         [[fallthrough]];
       case IdnaStatus::valid:
       case IdnaStatus::disallowed:
         summary_.add(entry);
-        return out_.push_back(c);
+        places_[written_++] = c;
+        return true;
     }
     return true;  // not reached: the switch names every status, but compilers want a return
   }
@@ -70,16 +76,29 @@ class Mapper {
   bool map_ascii_code_point(char c) {
     const auto mapped = static_cast<unsigned char>(map_ascii(c));
     summary_.add(idna_entry(mapped));
-    return out_.push_back(mapped);
+    places_[written_++] = mapped;
+    return true;
   }
 
-  bool append(std::span<const std::uint32_t> mapping) {
+  // The mapping of c.
+  bool append(std::uint32_t c, std::span<const std::uint32_t> mapping) {
     for (const std::uint32_t m : mapping) summary_.add(idna_entry(m));
-    return out_.append(mapping.data(), mapping.size());
+    const std::size_t own = utf8_form_length(c);
+    if (mapping.size() > own) {
+      beyond_ += mapping.size() - own;
+      if (!out_.resize(bytes_ + beyond_)) return false;
+      places_ = out_.data();
+    }
+    std::copy(mapping.begin(), mapping.end(), places_ + written_);
+    written_ += mapping.size();
+    return true;
   }
 
   bool transitional_;
   CodePointBuffer &out_;
+  // Room for a place per byte of the name, and for what the mappings took beyond theirs.
+  std::size_t bytes_ = 0, beyond_ = 0, written_ = 0;
+  std::uint32_t *places_ = nullptr;
   TextSummary summary_;
 };
 

@@ -605,6 +605,20 @@ TEST(AllocationFailure, Uts46ToUnicode) {
               (unicode + ".-x").c_str());
 }
 
+// U+3316 maps to six code points from three bytes: thirty of them outgrow the room that
+// mapping keeps for a code point per byte, and the in-place room of its buffer, midway.
+TEST(AllocationFailure, Uts46MappingLongerThanItsUtf8) {
+  const std::string name = repeated("\xE3\x8C\x96", 30) + ".example";
+  const std::string unicode =
+      repeated("\xE3\x82\xAD\xE3\x83\xAD\xE3\x83\xA1\xE3\x83\xBC\xE3\x83\x88\xE3\x83\xAB", 30) +
+      ".example";
+  const std::string ascii = "xn--nck" + repeated("a", 29) + "22f" + repeated("b", 29) + "08lca" +
+                            repeated("c", 28) + "83f" + repeated("d", 29) + "7j" +
+                            repeated("e", 29) + "53sfa" + repeated("f", 28) + ".example";
+  sweep_uts46(xnprep_uts46_to_unicode, name, XNPREP_UTS46_SUCCESS, unicode.c_str());
+  sweep_uts46(xnprep_uts46_to_ascii, name, XNPREP_UTS46_SUCCESS, ascii.c_str());
+}
+
 // An all-ASCII name takes a path of its own, which decodes its ACE labels there: the same
 // name in ACE form, and a label of 65 "b" U+0301, which decodes to more code points than
 // the in-place room of the decoding and normalization buffers.
