@@ -5,6 +5,7 @@
 #ifndef XNPREP_LIB_LABEL_VALIDITY_HPP
 #define XNPREP_LIB_LABEL_VALIDITY_HPP
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -41,12 +42,39 @@ struct LabelOrigin {
   bool statuses_known;  // criterion 7 and the right-to-left code points already settled
 };
 
+// The criteria of section 4.1 that only some labels can break, for validate: NFC (V1) and
+// the ACE prefix (V4) of a label decoded from Punycode, false when memory runs out; and the
+// CONTEXTJ rules (C1, C2) on a label that holds a joiner.
+bool check_decoded(std::span<const std::uint32_t> label, const TextSummary &own,
+                   ErrorSet &errors) noexcept;
+ErrorSet joiner_errors(std::span<const std::uint32_t> label) noexcept;
+
 // Section 4.1, criteria 1 to 8, on a non-empty label; false when memory runs out.
 // Criterion 9, the Bidi rule, needs the whole name; the label's right-to-left code points
-// are noted in `summary` for it, unless its statuses are known.  Sets `ascii` to whether
-// the label is all ASCII, as it goes by.
-bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
-              int flags, ErrorSet &errors, TextSummary &summary, bool &ascii) noexcept;
+// are noted in `summary` for it, unless its statuses are known.  Inline, as it runs for
+// every label of a name.
+inline bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, bool transitional,
+                     int flags, ErrorSet &errors, TextSummary &summary) noexcept {
+  // The label's entries, looked up unless the statuses are known: then the summary of the
+  // whole text stands in for them, and a joiner or ASCII beyond the STD3 rules that it
+  // holds is looked for in each label.
+  TextSummary own = summary;
+  if (!origin.statuses_known) {
+    own.entries = 0;
+    for (const std::uint32_t c : label) own.add(idna_entry(c));
+  }
+  if (own.refused(transitional)) errors |= XNPREP_UTS46_ERROR_V7;
+  summary.add_right_to_left(own);
+  const auto breaks_std3 = [](std::uint32_t c) { return c < 0x80 && !is_std3_character(c); };
+  if (own.not_std3() && (flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 &&
+      std::any_of(label.begin(), label.end(), breaks_std3))
+    errors |= XNPREP_UTS46_ERROR_U1;
+  if (origin.decoded && !check_decoded(label, own, errors)) return false;
+  if ((flags & XNPREP_UTS46_CHECK_HYPHENS) != 0) errors |= hyphen_errors(label);
+  if (idna_entry(label[0]).is_mark()) errors |= XNPREP_UTS46_ERROR_V6;
+  if (own.joiners() && (flags & XNPREP_UTS46_CHECK_JOINERS) != 0) errors |= joiner_errors(label);
+  return true;
+}
 
 // Step 4 on a label with the ACE prefix: `decoded` receives its rest decoded and validated,
 // or the label is kept as it is when that is not Punycode (an error, unless

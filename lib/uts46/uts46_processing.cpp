@@ -102,11 +102,12 @@ class Mapper {
   TextSummary summary_;
 };
 
-// Step 4 on the label text[start, stop) of out.text: validates it, or decodes it when it
-// has the ACE prefix, and moves the result to text[written, ...), noting it in out.labels.
+// Step 4 on the label text[start, stop) of out.text, all ASCII or not: validates it, or
+// decodes it when it has the ACE prefix, and moves the result to text[written, ...), noting
+// it in out.labels.
 // A decoded label is shorter than its ACE form, so text only ever moves towards the start,
 // over labels already converted.
-bool convert_label(std::size_t start, std::size_t stop, std::size_t &written, int flags,
+bool convert_label(std::size_t start, std::size_t stop, bool ascii, std::size_t &written, int flags,
                    bool statuses_known, ProcessedName &out, TextSummary &summary) {
   const std::span<const std::uint32_t> label{out.text.data() + start, stop - start};
   const auto place = [&](std::span<const std::uint32_t> text, bool ascii) {
@@ -116,13 +117,11 @@ bool convert_label(std::size_t start, std::size_t stop, std::size_t &written, in
     written += text.size();
     return out.labels.push_back({begin, written, ascii});
   };
-  if (!starts_with_ace_prefix(label)) {
-    bool ascii = true;
+  if (!starts_with_ace_prefix(label))
     return (label.empty() ||
             validate(label, {false, statuses_known}, has(flags, XNPREP_UTS46_TRANSITIONAL), flags,
-                     out.errors, summary, ascii)) &&
+                     out.errors, summary)) &&
            place(label, ascii);
-  }
   CodePointBuffer decoded;
   const AceConversion conversion = convert_ace_label(label, flags, decoded, out.errors, summary);
   if (conversion == AceConversion::no_memory) return false;
@@ -174,22 +173,25 @@ Utf8Result process(std::string_view name, int flags, ProcessedName &out) noexcep
   if (summary.nfc_sensitive()) summary.add_right_to_left();
   out.labels.clear();
   out.errors = 0;
+  // Each label ends at a full stop, the last at one put after the text.
+  const std::size_t size = out.text.size();
+  if (!out.text.push_back(full_stop)) return Utf8Result::no_memory;
   std::size_t written = 0;
   for (std::size_t start = 0;;) {
-    const auto rest = out.text.begin() + start;
-    const auto stop =
-        static_cast<std::size_t>(std::find(rest, out.text.end(), full_stop) - out.text.begin());
-    if (!convert_label(start, stop, written, flags, statuses_known, out, summary))
+    std::size_t stop = start;
+    std::uint32_t bits = 0;
+    for (const std::uint32_t *text = out.text.data(); text[stop] != full_stop; ++stop)
+      bits |= text[stop];
+    if (!convert_label(start, stop, bits < 0x80, written, flags, statuses_known, out, summary))
       return Utf8Result::no_memory;
-    if (stop == out.text.size()) break;
+    // An empty label is an error, unless it is the root label: the last of two or more.
+    if (out.labels[out.labels.size() - 1].begin == written && (stop != size || start == 0))
+      out.errors |= XNPREP_UTS46_ERROR_X4_2;
+    if (stop == size) break;
     out.text[written++] = full_stop;
     start = stop + 1;
   }
   out.text.resize(written);
-  // An empty label is an error, unless it is the root label: the last of two or more.
-  for (std::size_t i = 0; i < out.labels.size(); ++i)
-    if (out.labels[i].begin == out.labels[i].end && (i + 1 < out.labels.size() || i == 0))
-      out.errors |= XNPREP_UTS46_ERROR_X4_2;
   if (has(flags, XNPREP_UTS46_CHECK_BIDI) && summary.right_to_left()) check_bidi(out);
   return Utf8Result::ok;
 }
