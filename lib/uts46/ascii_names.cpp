@@ -165,11 +165,13 @@ AsciiName process_ascii_name(std::string_view input, int flags, Operation operat
   // name) of a label that the walk below must look at: an empty one, or one that starts
   // or ends with a hyphen or has two in a row.
   const auto map_word = [&](std::uint64_t word, std::size_t i) {
-    if ((word & top_bits) != 0) return false;
+    // The range tests are exact for bytes below 0x80 only, but a byte of 0x80 or above
+    // fails each of them, whatever the carry from the byte before it: a word that passes
+    // holds none, and one that does not is looked at again.
     const std::uint64_t lower = word | bytes_between(word, 'A', 'Z') >> 2;  // 0x80 >> 2: 0x20
     store(lower, out + i);
     if (std3_or_dot(lower) != top_bits) {
-      if (bytes_equal(word, 0) != 0) return false;
+      if ((word & top_bits) != 0 || bytes_equal(word, 0) != 0) return false;
       not_std3 = true;
     }
     const std::uint64_t specials = hyphens_or_dots(lower);

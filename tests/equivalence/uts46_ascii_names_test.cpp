@@ -103,6 +103,30 @@ TEST(Uts46AsciiNames, ToUnicodeAsTheGeneralProcessing) {
   }
 }
 
+// The names in ASCII are told apart from the others by tests on eight bytes at a time that
+// are exact only for bytes below 0x80.  Every byte above, at every place of names up to
+// three words long, beside letters of either case, digits, hyphens and dots, alone and
+// so not UTF-8: the name must be refused, as the general processing refuses it.
+TEST(Uts46AsciiNames, AByteBeyondAsciiAtEveryPlaceIsSeen) {
+  const std::string pattern = "aZ9-.xQ_-m.0Y";
+  for (std::size_t length = 1; length <= 24; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) name += pattern[(i + length) % pattern.size()];
+        name[place] = static_cast<char>(byte);
+        for (const auto convert : {xnprep_uts46_to_ascii, xnprep_uts46_to_unicode}) {
+          char *output = nullptr;
+          EXPECT_EQ(convert(name.data(), name.size(), &output, XNPREP_UTS46_STRICT, nullptr),
+                    XNPREP_UTS46_INVALID_UTF8)
+              << length << " " << place << " " << byte;
+          std::free(output);
+        }
+      }
+    }
+  }
+}
+
 TEST(Uts46AsciiNames, NamesFoundByFuzzing) {
   const struct {
     const char *name;
