@@ -64,13 +64,15 @@ inline Utf8Result append_decoded(std::string_view text, CodePointBuffer &out) no
   });
 }
 
-// Writes the UTF-8 form of a code point of at most U+10FFFF; returns the end.
+// Writes the UTF-8 form of a code point of at most U+10FFFF; returns the end.  The one-
+// and two-byte forms, which alternate in Latin text, are told apart without a branch: two
+// bytes are written either way, so out must have room for two even for a one-byte form.
 inline char *write_utf8(std::uint32_t c, char *out) noexcept {
-  if (c < 0x80) {
-    *out++ = static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  if (c < 0x800) {
+    const bool two = c >= 0x80;
+    out[0] = static_cast<char>(two ? 0xC0 | (c >> 6) : c);
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    out += 1 + static_cast<int>(two);
   } else if (c < 0x10000) {
     *out++ = static_cast<char>(0xE0 | (c >> 12));
     *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -97,7 +99,8 @@ inline bool append_encoded(std::span<const std::uint32_t> code_points, ByteBuffe
 }
 
 // The UTF-8 form of code points of at most U+10FFFF as a new zero-terminated block (for
-// free); null when memory runs out.
+// free); null when memory runs out.  The terminator's place is the room that write_utf8
+// needs after a last one-byte form.
 inline char *new_utf8_string(std::span<const std::uint32_t> code_points) noexcept {
   std::size_t size = 1;
   for (const std::uint32_t c : code_points) size += utf8_form_length(c);
