@@ -81,16 +81,18 @@ class Mapper {
   }
 
   // The mapping of c.
+  // The mapping of c, mostly one code point: written one by one, not by a call.
   bool append(std::uint32_t c, std::span<const std::uint32_t> mapping) {
-    for (const std::uint32_t m : mapping) summary_.add(idna_entry(m));
     const std::size_t own = utf8_form_length(c);
     if (mapping.size() > own) {
       beyond_ += mapping.size() - own;
       if (!out_.resize(bytes_ + beyond_)) return false;
       places_ = out_.data();
     }
-    std::copy(mapping.begin(), mapping.end(), places_ + written_);
-    written_ += mapping.size();
+    for (const std::uint32_t m : mapping) {
+      summary_.add(idna_entry(m));
+      places_[written_++] = m;
+    }
     return true;
   }
 
