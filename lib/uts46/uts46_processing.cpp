@@ -80,7 +80,6 @@ class Mapper {
     return true;
   }
 
-  // The mapping of c.
   // The mapping of c, mostly one code point: written one by one, not by a call.
   bool append(std::uint32_t c, std::span<const std::uint32_t> mapping) {
     const std::size_t own = utf8_form_length(c);
@@ -106,18 +105,17 @@ class Mapper {
 
 // Step 4 on the label text[start, stop) of out.text, all ASCII or not: validates it, or
 // decodes it when it has the ACE prefix, and moves the result to text[written, ...), noting
-// it in out.labels.
-// A decoded label is shorter than its ACE form, so text only ever moves towards the start,
-// over labels already converted.
+// it in out.labels.  A decoded label is shorter than its ACE form, so text only ever moves
+// towards the start, over labels already converted.
 bool convert_label(std::size_t start, std::size_t stop, bool ascii, std::size_t &written, int flags,
                    bool statuses_known, ProcessedName &out, TextSummary &summary) {
   const std::span<const std::uint32_t> label{out.text.data() + start, stop - start};
-  const auto place = [&](std::span<const std::uint32_t> text, bool ascii) {
+  const auto place = [&](std::span<const std::uint32_t> text, bool text_ascii) {
     if (text.data() != out.text.data() + written)
       std::copy(text.begin(), text.end(), out.text.begin() + written);
     const std::size_t begin = written;
     written += text.size();
-    return out.labels.push_back({begin, written, ascii});
+    return out.labels.push_back({begin, written, text_ascii});
   };
   if (!starts_with_ace_prefix(label))
     return (label.empty() ||
