@@ -119,8 +119,7 @@ std::uint64_t std3_or_dot(std::uint64_t lower) {
 }
 
 ErrorSet std3_errors(int flags, bool breaks_std3) {
-  return (flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 && breaks_std3 ? XNPREP_UTS46_ERROR_U1
-                                                                         : 0;
+  return has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES) && breaks_std3 ? XNPREP_UTS46_ERROR_U1 : 0;
 }
 
 // The rest of process_ascii_name for a name whose labels must be walked one by one, once
@@ -130,7 +129,7 @@ ErrorSet std3_errors(int flags, bool breaks_std3) {
                                         ErrorSet &errors) noexcept {
   const std::size_t length = input.size();
   const bool verify_lengths =
-      operation == Operation::to_ascii && (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
+      operation == Operation::to_ascii && has(flags, XNPREP_UTS46_VERIFY_DNS_LENGTH);
   LabelWalk walk{out, flags, operation, verify_lengths, breaks_std3, unicode};
   // The words of out, letters after the name included, give the dots.
   for (std::size_t k = 0; k < length; k += 8)
@@ -143,7 +142,7 @@ ErrorSet std3_errors(int flags, bool breaks_std3) {
       walk.found() | std3_errors(flags, walk.ace_labels() ? walk.not_std3() : breaks_std3);
   if (operation == Operation::to_unicode && walk.empty_non_root()) found |= XNPREP_UTS46_ERROR_X4_2;
   if (verify_lengths && !dns_name_length_ok(input)) found |= XNPREP_UTS46_ERROR_A4_1;
-  if ((flags & XNPREP_UTS46_CHECK_BIDI) != 0 && walk.right_to_left() &&
+  if (has(flags, XNPREP_UTS46_CHECK_BIDI) && walk.right_to_left() &&
       !check_bidi({unicode.data(), unicode.size()}, found))
     return AsciiName::no_memory;
   errors = found;

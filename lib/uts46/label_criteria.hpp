@@ -15,6 +15,11 @@ namespace xnprep::uts46 {
 // A set of status codes, one bit each (XNPREP_UTS46_ERROR_*).
 using ErrorSet = std::uint64_t;
 
+// Whether the options `flags` (XNPREP_UTS46_*) include `flag`.
+constexpr bool has(int flags, int flag) {
+  return (flags & flag) != 0;
+}
+
 // Criteria 2 and 3 (CheckHyphens) on a non-empty label: no "--" in the 3rd and 4th
 // positions, no "-" first or last.
 template <typename Label>

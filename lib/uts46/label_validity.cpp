@@ -13,10 +13,6 @@ namespace xnprep::uts46 {
 
 namespace {
 
-bool has(int flags, int flag) {
-  return (flags & flag) != 0;
-}
-
 std::string_view after_prefix(std::string_view label) {
   return label.substr(4);
 }

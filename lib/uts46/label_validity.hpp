@@ -66,13 +66,13 @@ inline bool validate(std::span<const std::uint32_t> label, LabelOrigin origin, b
   if (own.refused(transitional)) errors |= XNPREP_UTS46_ERROR_V7;
   summary.add_right_to_left(own);
   const auto breaks_std3 = [](std::uint32_t c) { return c < 0x80 && !is_std3_character(c); };
-  if (own.not_std3() && (flags & XNPREP_UTS46_USE_STD3_ASCII_RULES) != 0 &&
+  if (own.not_std3() && has(flags, XNPREP_UTS46_USE_STD3_ASCII_RULES) &&
       std::any_of(label.begin(), label.end(), breaks_std3))
     errors |= XNPREP_UTS46_ERROR_U1;
   if (origin.decoded && !check_decoded(label, own, errors)) return false;
-  if ((flags & XNPREP_UTS46_CHECK_HYPHENS) != 0) errors |= hyphen_errors(label);
+  if (has(flags, XNPREP_UTS46_CHECK_HYPHENS)) errors |= hyphen_errors(label);
   if (idna_entry(label[0]).is_mark()) errors |= XNPREP_UTS46_ERROR_V6;
-  if (own.joiners() && (flags & XNPREP_UTS46_CHECK_JOINERS) != 0) errors |= joiner_errors(label);
+  if (own.joiners() && has(flags, XNPREP_UTS46_CHECK_JOINERS)) errors |= joiner_errors(label);
   return true;
 }
 

@@ -37,7 +37,7 @@ int process_utf8(const char *input, std::size_t length, int flags, ProcessedName
 
 // ToASCII steps 3 and 4: the labels in ASCII, and their lengths.
 int to_ascii_text(const ProcessedName &name, int flags, ByteBuffer &out, ErrorSet &errors) {
-  const bool verify_lengths = (flags & XNPREP_UTS46_VERIFY_DNS_LENGTH) != 0;
+  const bool verify_lengths = has(flags, XNPREP_UTS46_VERIFY_DNS_LENGTH);
   for (std::size_t i = 0; i < name.labels.size(); ++i) {
     if (i > 0 && !out.push_back('.')) return XNPREP_UTS46_MALLOC_ERROR;
     const std::size_t start = out.size();

@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::uint32_t full_stop = '.';
 
-bool has(int flags, int flag) {
-  return (flags & flag) != 0;
-}
-
 // Step 1: each code point by its status.  In Transitional processing a deviation takes
 // its mapping, and so does a code point mapped to a deviation (U+1E9E, through U+00DF).
 class Mapper {
